@@ -1,0 +1,80 @@
+#include <climits>
+#include <cstdint>
+
+#include "console.h"
+#include "messages.h"
+
+namespace {
+
+bool IsBlank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+bool AskInt(const char* question, const int* questionValue, int& answer) {
+  for (;;) {
+    if (questionValue != nullptr) {
+      ConsoleWrite(question, *questionValue);
+    } else {
+      ConsoleWrite(question);
+    }
+    // The question must be on the screen before the read below waits, even
+    // when the output is a pipe or a file and so is fully buffered.
+    std::fflush(ConsoleOutput());
+    switch (ConsoleReadInt(answer)) {
+      case ReadResult::kNumber:
+        return true;
+      case ReadResult::kEnd:
+        return false;
+      case ReadResult::kInvalid:
+        ConsoleWrite(kInvalidNumber);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+// One pass over the bytes with constant memory: the magnitude is kept in 64
+// bits and stops growing as soon as it leaves the int range, after which the
+// rest of the token is only skipped.
+ReadResult ConsoleReadInt(int& value) {
+  std::FILE* in = ConsoleInput();
+  int c = std::getc(in);
+  while (IsBlank(c)) {
+    c = std::getc(in);
+  }
+  if (c == EOF) {
+    return ReadResult::kEnd;
+  }
+
+  const bool negative = c == '-';
+  if (c == '-' || c == '+') {
+    c = std::getc(in);
+  }
+  const std::int64_t limit = negative ? -static_cast<std::int64_t>(INT_MIN) : INT_MAX;
+  std::int64_t magnitude = 0;
+  bool valid = IsDigit(c);
+  for (; c != EOF && !IsBlank(c); c = std::getc(in)) {
+    if (valid && IsDigit(c)) {
+      magnitude = magnitude * 10 + (c - '0');
+      valid = magnitude <= limit;
+    } else {
+      valid = false;
+    }
+  }
+  if (!valid) {
+    return ReadResult::kInvalid;
+  }
+  value = static_cast<int>(negative ? -magnitude : magnitude);
+  return ReadResult::kNumber;
+}
+
+bool ConsoleAskInt(const char* question, int& answer) {
+  return AskInt(question, nullptr, answer);
+}
+
+bool ConsoleAskInt(const char* question, int questionValue, int& answer) {
+  return AskInt(question, &questionValue, answer);
+}

@@ -1,0 +1,20 @@
+#include "demonstration.h"
+
+#include "console.h"
+#include "messages.h"
+
+int RunDemonstration(ArrayList& list) {
+  InitList(list);
+  int size = 0;  // the count stays 0 when the input ends before one is typed
+  static_cast<void>(ConsoleAskInt(kCountQuestion, size));
+  PutSeqList(list, size);
+  ConsoleWrite(kLengthReport, LengthList(list));
+  OutputSeqList(list);
+  // A refusal shows only as the list's own warning.
+  static_cast<void>(InsertList(list, 3, 0));
+  ConsoleWrite(kLengthReport, LengthList(list));
+  OutputSeqList(list);
+  DestroyList(list);
+  ConsolePause();
+  return 0;
+}

@@ -1,0 +1,13 @@
+// The fixed demonstration of the sequential list that the program runs.
+#ifndef SEQLIST_DEMONSTRATION_H
+#define SEQLIST_DEMONSTRATION_H
+
+#include "seq_list.h"
+
+// Runs the demonstration once over `list`: asks for a count, has the list
+// read that many numbers, shows length and contents, inserts 0 at position
+// 3, shows length and contents again, releases the list and pauses.
+// Returns the program's exit status, 0 whatever happened.
+int RunDemonstration(ArrayList& list);
+
+#endif
