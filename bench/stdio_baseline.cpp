@@ -1,0 +1,56 @@
+// The yardstick for seqlist's cost: the same demonstration written the plain
+// C stdio way, with printf and scanf("%d") and no checks, for well-formed
+// input only. It shares the program's texts and nothing else.
+#include <cstdio>
+
+#include "messages.h"
+
+namespace {
+
+int data[100];
+int length = 0;
+
+void PrintList() {
+  std::printf("%s", kListingOpening);
+  for (int i = 0; i < length - 1; ++i) {
+    std::printf("%d ", data[i]);
+  }
+  if (length > 0) {
+    std::printf("%d", data[length - 1]);
+  }
+  std::printf(" ]\n");
+}
+
+}  // namespace
+
+int main() {
+  int size = 0;
+  std::printf("%s", kCountQuestion);
+  if (std::scanf("%d", &size) != 1 || size < 0 || size > 99) {
+    return 1;
+  }
+  std::printf(kBatchAnnouncement, size);
+  for (int i = 0; i < size; ++i) {
+    std::printf(kElementPrompt, i + 1);
+    if (std::scanf("%d", &data[i]) != 1) {
+      return 1;
+    }
+  }
+  length = size;
+  std::printf(kLengthReport, length);
+  PrintList();
+  if (length >= 3) {
+    for (int slot = length; slot >= 3; --slot) {
+      data[slot] = data[slot - 1];
+    }
+    data[2] = 0;
+    ++length;
+    std::printf(kInserted, 3, 0);
+  } else {
+    std::printf("%s", kNoSuchPosition);
+  }
+  std::printf(kLengthReport, length);
+  PrintList();
+  std::printf("%s\n", kPausePrompt);
+  return 0;
+}

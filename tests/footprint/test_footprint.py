@@ -1,0 +1,64 @@
+"""What a whole run with 99 numbers piped in costs, under valgrind.
+
+- The program's own code allocates nothing: the only heap blocks are the C
+  library's buffers for standard input and output.
+- It costs at most 1.2 times the instructions of the plain stdio version of
+  the same demonstration (instructions, not seconds, so the figure is the
+  same on a busy machine).
+
+Usage: test_footprint.py SEQLIST BASELINE
+Exits 77 (skipped) when valgrind is not installed.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SEQLIST = BASELINE = None
+MAX_ALLOCATIONS = 2  # glibc: one buffer for stdin, one for stdout
+MAX_INSTRUCTION_RATIO = 1.2
+NINETY_NINE_NUMBERS = "99\n" + "".join(f"{v}\n" for v in range(1, 100))
+
+
+def valgrind(tool_args, program):
+    """Runs program under valgrind with the 99 numbers on a pipe; returns its log."""
+    with tempfile.TemporaryDirectory() as work:
+        log = os.path.join(work, "log")
+        subprocess.run(["valgrind", f"--log-file={log}", *tool_args, program],
+                       input=NINETY_NINE_NUMBERS.encode(), stdout=subprocess.DEVNULL,
+                       check=True, timeout=120)
+        with open(log, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+
+def instructions(program):
+    log = valgrind(["--tool=callgrind", "--callgrind-out-file=/dev/null"], program)
+    return int(re.search(r"Collected : (\d+)", log).group(1))
+
+
+class FootprintTest(unittest.TestCase):
+    def test_heap_holds_only_the_stream_buffers(self):
+        log = valgrind(["--leak-check=full", "--error-exitcode=1"], SEQLIST)
+        usage = re.search(r"total heap usage: ([\d,]+) allocs", log)
+        allocations = int(usage.group(1).replace(",", ""))
+        print(f"heap allocations: {allocations}")
+        self.assertLessEqual(allocations, MAX_ALLOCATIONS, log)
+        self.assertIn("ERROR SUMMARY: 0 errors", log)
+
+    def test_instructions_close_to_plain_stdio(self):
+        ours, plain = instructions(SEQLIST), instructions(BASELINE)
+        print(f"instructions: seqlist {ours}, plain stdio {plain}, ratio {ours / plain:.2f}")
+        self.assertLessEqual(ours, plain * MAX_INSTRUCTION_RATIO)
+
+
+if __name__ == "__main__":
+    if shutil.which("valgrind") is None:
+        print("SKIPPED: valgrind is not installed")
+        sys.exit(77)
+    SEQLIST, BASELINE = (os.path.abspath(p) for p in sys.argv[1:3])
+    del sys.argv[1:3]
+    unittest.main(verbosity=2)

@@ -1,0 +1,294 @@
+// The list's operations, run in-process against a captured console.
+#include "seq_list.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "console_capture.h"
+
+namespace {
+
+// The list's texts, as a user reads them.
+const char kSizeWarning[] = "[WARNING] 线性表超出限制大小，请重试";
+const char kAccessWarning[] = "[WARNING] 您所访问的数据不存在";
+
+std::string Announcement(int n) {
+  return "[INFO] 请输入 " + std::to_string(n) + " 个数据（中间用回车隔开）：\n";
+}
+std::string Prompt(int position) {
+  return "[INPUT] 正在输入第 " + std::to_string(position) + " 个数据：";
+}
+std::string Prompts(int first, int last) {
+  std::string text;
+  for (int p = first; p <= last; ++p) {
+    text += Prompt(p);
+  }
+  return text;
+}
+std::string Inserted(int index, int e) {
+  return "[WARNING] 线性表在 " + std::to_string(index) + " 位置插入数据 " + std::to_string(e) + "\n";
+}
+std::string InputEnded(int count) {
+  return "[WARNING] 输入已结束，本次读入 " + std::to_string(count) + " 个数据\n";
+}
+const char kInvalidNumber[] = "[WARNING] 输入无效，请输入 -2147483648 到 2147483647 之间的整数\n";
+
+std::vector<int> Range(int first, int last) {
+  std::vector<int> values;
+  for (int v = first; v <= last; ++v) {
+    values.push_back(v);
+  }
+  return values;
+}
+
+std::string Numbers(const std::vector<int>& values) {
+  std::string text;
+  for (int v : values) {
+    text += std::to_string(v) + "\n";
+  }
+  return text;
+}
+
+// A list holding `elements`, built without going through the console.
+// Slots above the length are filled with a marker that must never show up.
+ArrayList MakeList(const std::vector<int>& elements) {
+  ArrayList list;
+  for (int& slot : list.data) {
+    slot = 0x5EED;
+  }
+  InitList(list);
+  for (int e : elements) {
+    list.data[list.length++] = e;
+  }
+  return list;
+}
+
+std::vector<int> Elements(const ArrayList& list) {
+  return std::vector<int>(list.data, list.data + list.length);
+}
+
+TEST(InitListTest, MakesAnEmptyListWhateverTheRecordHeld) {
+  ArrayList list = MakeList(Range(1, 50));
+  InitList(list);
+  EXPECT_EQ(LengthList(list), 0);
+}
+
+TEST(DestroyListTest, LeavesTheRecordAsItWas) {
+  ArrayList list = MakeList({4, 5, 6});
+  ConsoleCapture console;
+  DestroyList(list);
+  EXPECT_EQ(Elements(list), (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(console.Output(), "");
+}
+
+// ---- PutSeqList -------------------------------------------------------
+
+struct PutCase {
+  const char* name;
+  std::vector<int> before;
+  int n;
+  std::string input;
+  std::vector<int> after;
+  std::string output;  // readable; encoded to GBK by the test
+};
+
+class PutSeqListTest : public ::testing::TestWithParam<PutCase> {};
+
+TEST_P(PutSeqListTest, ReadsTheBatchOrRefusesIt) {
+  const PutCase& c = GetParam();
+  ArrayList list = MakeList(c.before);
+  ConsoleCapture console(c.input);
+  PutSeqList(list, c.n);
+  EXPECT_EQ(Elements(list), c.after);
+  EXPECT_EQ(console.Output(), Gbk(c.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, PutSeqListTest,
+    ::testing::Values(
+        PutCase{"ThreeOnEmpty", {}, 3, "7\n-8\n9\n", {7, -8, 9},
+                Announcement(3) + Prompts(1, 3)},
+        PutCase{"ZeroReadsNothing", {1, 2}, 0, "5\n", {1, 2}, Announcement(0)},
+        PutCase{"SecondBatchNumbersFromFour", {1, 2, 3}, 2, "4 5", {1, 2, 3, 4, 5},
+                Announcement(2) + Prompts(4, 5)},
+        PutCase{"NinetyNineOnEmptyFits", {}, 99, Numbers(Range(1, 99)), Range(1, 99),
+                Announcement(99) + Prompts(1, 99)},
+        PutCase{"HundredOnEmptyRefused", {}, 100, "1\n", {}, kSizeWarning},
+        PutCase{"TopUpToNinetyNine", Range(1, 96), 3, "97 98 99", Range(1, 99),
+                Announcement(3) + Prompts(97, 99)},
+        PutCase{"TopUpBeyondNinetyNineRefused", Range(1, 97), 3, "1 2 3", Range(1, 97),
+                kSizeWarning},
+        PutCase{"FullListRefusesEvenZero", Range(1, 100), 0, "", Range(1, 100), kSizeWarning},
+        PutCase{"LargestCountRefusedWithoutOverflow", {1}, INT_MAX, "1", {1}, kSizeWarning},
+        PutCase{"NegativeCountReadsNothing", {1, 2}, -4, "5\n", {1, 2}, Announcement(-4)},
+        PutCase{"SmallestCountReadsNothing", {}, INT_MIN, "5\n", {}, Announcement(INT_MIN)},
+        PutCase{"InvalidTokenAskedAgainAtSamePosition", {}, 2, "1 abc 2", {1, 2},
+                Announcement(2) + Prompt(1) + Prompt(2) + kInvalidNumber + Prompt(2)},
+        PutCase{"OutOfRangeAskedAgain", {}, 1, "2147483648\n-2147483648\n", {INT_MIN},
+                Announcement(1) + Prompt(1) + kInvalidNumber + Prompt(1)},
+        PutCase{"EndOfInputKeepsWhatWasRead", {9}, 4, "10 11", {9, 10, 11},
+                Announcement(4) + Prompts(2, 4) + InputEnded(2)},
+        PutCase{"EndOfInputBeforeAnyElement", {}, 3, "  \n", {},
+                Announcement(3) + Prompt(1) + InputEnded(0)},
+        PutCase{"InvalidTokenThenEnd", {}, 2, "5 x", {5},
+                Announcement(2) + Prompt(1) + Prompt(2) + kInvalidNumber + Prompt(2) +
+                    InputEnded(1)}),
+    CaseName());
+
+TEST(PutSeqListTest, LeavesTheRestOfTheInputUnread) {
+  ArrayList list = MakeList({});
+  ConsoleCapture console("1 2 3 4");
+  PutSeqList(list, 2);
+  EXPECT_EQ(console.RemainingInput(), "3 4");
+}
+
+TEST(PutSeqListTest, RefusedBatchReadsNothing) {
+  ArrayList list = MakeList({});
+  ConsoleCapture console("1 2 3");
+  PutSeqList(list, 100);
+  EXPECT_EQ(console.RemainingInput(), "1 2 3");
+}
+
+// ---- PositionList -----------------------------------------------------
+
+struct PositionCase {
+  const char* name;
+  std::vector<int> elements;
+  int index;
+  int result;
+  bool warned;
+};
+
+class PositionListTest : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(PositionListTest, YieldsTheElementOrTheSentinel) {
+  const PositionCase& c = GetParam();
+  ArrayList list = MakeList(c.elements);
+  ConsoleCapture console;
+  EXPECT_EQ(PositionList(list, c.index), c.result);
+  EXPECT_EQ(console.Output(), c.warned ? Gbk(kAccessWarning) : "");
+  EXPECT_EQ(Elements(list), c.elements);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, PositionListTest,
+    ::testing::Values(PositionCase{"First", {10, 20, 30}, 1, 10, false},
+                      PositionCase{"Last", {10, 20, 30}, 3, 30, false},
+                      PositionCase{"StoredSentinelIsNoRefusal", {-999}, 1, -999, false},
+                      PositionCase{"OnePastTheEnd", {10, 20, 30}, 4, -999, true},
+                      PositionCase{"Zero", {10, 20, 30}, 0, -999, true},
+                      PositionCase{"Negative", {10, 20, 30}, -1, -999, true},
+                      PositionCase{"SmallestInt", {10}, INT_MIN, -999, true},
+                      PositionCase{"LargestInt", {10}, INT_MAX, -999, true},
+                      PositionCase{"EmptyList", {}, 1, -999, true}),
+    CaseName());
+
+// ---- InsertList -------------------------------------------------------
+
+struct InsertCase {
+  const char* name;
+  std::vector<int> before;
+  int index;
+  int e;
+  int result;
+  std::vector<int> after;
+  std::string output;
+};
+
+class InsertListTest : public ::testing::TestWithParam<InsertCase> {};
+
+TEST_P(InsertListTest, InsertsOrRefuses) {
+  const InsertCase& c = GetParam();
+  ArrayList list = MakeList(c.before);
+  ConsoleCapture console;
+  EXPECT_EQ(InsertList(list, c.index, c.e), c.result);
+  EXPECT_EQ(Elements(list), c.after);
+  EXPECT_EQ(console.Output(), Gbk(c.output));
+}
+
+std::vector<int> FullListWithZeroAtThree() {
+  std::vector<int> values = Range(1, 99);
+  values.insert(values.begin() + 2, 0);
+  return values;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Insertions, InsertListTest,
+    ::testing::Values(
+        InsertCase{"Middle", {1, 2, 3, 4, 5}, 3, 0, 1, {1, 2, 0, 3, 4, 5}, Inserted(3, 0)},
+        InsertCase{"FirstMovesEveryElement", {1, 2, 3, 4, 5}, 1, 9, 1, {9, 1, 2, 3, 4, 5},
+                   Inserted(1, 9)},
+        InsertCase{"LastMovesOnlyTheLast", {1, 2, 3, 4, 5}, 5, -7, 1, {1, 2, 3, 4, -7, 5},
+                   Inserted(5, -7)},
+        InsertCase{"OnePastTheEndRefused", {1, 2, 3, 4, 5}, 6, 0, 0, {1, 2, 3, 4, 5},
+                   kAccessWarning},
+        InsertCase{"ZeroRefused", {1, 2}, 0, 0, 0, {1, 2}, kAccessWarning},
+        InsertCase{"NegativeRefused", {1, 2}, -3, 0, 0, {1, 2}, kAccessWarning},
+        InsertCase{"SmallestIntRefused", {1, 2}, INT_MIN, 0, 0, {1, 2}, kAccessWarning},
+        InsertCase{"EmptyListRefusesOne", {}, 1, 0, 0, {}, kAccessWarning},
+        InsertCase{"EmptyListRefusesZero", {}, 0, 0, 0, {}, kAccessWarning},
+        InsertCase{"ThreeOfThree", {1, 2, 3}, 3, 0, 1, {1, 2, 0, 3}, Inserted(3, 0)},
+        InsertCase{"TwoElementsRefuseThree", {1, 2}, 3, 0, 0, {1, 2}, kAccessWarning},
+        InsertCase{"NinetyNineReachFullCapacity", Range(1, 99), 3, 0, 1,
+                   FullListWithZeroAtThree(), Inserted(3, 0)},
+        InsertCase{"FullListRefused", Range(1, 100), 3, 0, 0, Range(1, 100), kSizeWarning},
+        InsertCase{"FullListBadPositionWarnsAccess", Range(1, 100), 101, 0, 0, Range(1, 100),
+                   kAccessWarning},
+        InsertCase{"ExtremeValues", {INT_MIN, INT_MAX}, 2, INT_MIN, 1,
+                   {INT_MIN, INT_MIN, INT_MAX}, Inserted(2, INT_MIN)}),
+    CaseName());
+
+TEST(InsertListTest, FullListLeavesTheSlotsAlone) {
+  ArrayList list = MakeList(Range(1, 100));
+  const ArrayList before = list;
+  ConsoleCapture console;
+  InsertList(list, 1, 0);
+  EXPECT_EQ(Elements(list), Elements(before));
+}
+
+// ---- OutputSeqList and LengthList -------------------------------------
+
+struct OutputCase {
+  const char* name;
+  std::vector<int> elements;
+  std::string output;
+};
+
+class OutputSeqListTest : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputSeqListTest, PrintsTheListOnOneLine) {
+  const OutputCase& c = GetParam();
+  ArrayList list = MakeList(c.elements);
+  ConsoleCapture console;
+  OutputSeqList(list);
+  EXPECT_EQ(console.Output(), Gbk(c.output));
+  EXPECT_EQ(LengthList(list), static_cast<int>(c.elements.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, OutputSeqListTest,
+    ::testing::Values(
+        OutputCase{"Empty", {}, "[INFO] 线性表中数据为：[  ]\n"},
+        OutputCase{"Single", {7}, "[INFO] 线性表中数据为：[ 7 ]\n"},
+        OutputCase{"Three", {10, 20, 0}, "[INFO] 线性表中数据为：[ 10 20 0 ]\n"},
+        OutputCase{"Negatives", {-1, -20}, "[INFO] 线性表中数据为：[ -1 -20 ]\n"},
+        OutputCase{"Extremes", {INT_MIN, INT_MAX},
+                   "[INFO] 线性表中数据为：[ -2147483648 2147483647 ]\n"}),
+    CaseName());
+
+TEST(OutputSeqListTest, FullList) {
+  ArrayList list = MakeList(Range(1, 100));
+  ConsoleCapture console;
+  OutputSeqList(list);
+  std::string expected = "[INFO] 线性表中数据为：[ ";
+  for (int v = 1; v < 100; ++v) {
+    expected += std::to_string(v) + " ";
+  }
+  expected += "100 ]\n";
+  EXPECT_EQ(console.Output(), Gbk(expected));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+"""Runs seqlist as a user would, with a given standard input, and compares its
+complete standard output byte for byte with the expected transcript.
+
+Usage: test_sessions.py PROGRAM
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from sessions import SESSIONS
+from transcript import PAUSE, gbk
+
+PROGRAM = None
+TIMEOUT_SECONDS = 60
+
+
+def run(program, typed):
+    """Runs program with `typed` (text) as its standard input, from a file."""
+    with tempfile.TemporaryFile() as stdin:
+        stdin.write(typed.encode("ascii", "surrogateescape"))
+        stdin.seek(0)
+        return subprocess.run([program], stdin=stdin, capture_output=True,
+                              timeout=TIMEOUT_SECONDS, check=False)
+
+
+def readable(data):
+    return data.decode("gbk", errors="backslashreplace")
+
+
+class SessionTest(unittest.TestCase):
+    maxDiff = None
+
+    def test_sessions(self):
+        for name, (typed, expected) in SESSIONS.items():
+            with self.subTest(name):
+                result = run(PROGRAM, typed)
+                want = gbk(expected + PAUSE + "\n")
+                if result.stdout != want:
+                    # Show the difference readably, then insist on the bytes.
+                    self.assertEqual(readable(result.stdout), readable(want))
+                    self.assertEqual(result.stdout, want)
+                self.assertEqual(result.stderr, b"")
+                self.assertEqual(result.returncode, 0)
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
