@@ -1,0 +1,92 @@
+"""The Windows build of seqlist, run under Wine with the same sessions as the
+POSIX transcript test.
+
+Everything before the command processor's pause text must be the same GBK
+bytes as on POSIX, with "\\r\\n" for "\\n"; the command processor's text (its
+own, in Wine's language) must come after all of the program's output, though
+standard output is a file; the exit status is 0.
+
+Standard input and output are files, not pipes: Wine's helper processes
+inherit the standard handles, and a pipe would stay open until they end. All
+runs share one private Wine prefix in the build tree.
+
+Usage: test_wine.py SEQLIST_EXE WINE_PREFIX
+Exits 77 (skipped) when Wine is not installed.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sessions"))
+from sessions import SESSIONS  # noqa: E402
+from transcript import gbk  # noqa: E402
+
+EXE = PREFIX = None
+TIMEOUT_SECONDS = 120
+
+
+def wine_environment():
+    env = dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all",
+               # no dialogs offering to install .NET or a browser engine
+               WINEDLLOVERRIDES="mscoree,mshtml=")
+    env.pop("DISPLAY", None)
+    return env
+
+
+def make_prefix():
+    if not os.path.isdir(os.path.join(PREFIX, "drive_c")):
+        subprocess.run(["wineboot", "--init"], env=wine_environment(), check=True,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=300)
+
+
+def run(typed):
+    with tempfile.TemporaryDirectory() as work:
+        stdin_path, stdout_path = (os.path.join(work, n) for n in ("stdin", "stdout"))
+        with open(stdin_path, "wb") as f:
+            f.write(typed.encode("ascii"))
+        with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
+            result = subprocess.run(["wine", EXE], stdin=stdin, stdout=stdout,
+                                    stderr=subprocess.DEVNULL, env=wine_environment(),
+                                    timeout=TIMEOUT_SECONDS, check=False)
+        with open(stdout_path, "rb") as f:
+            return result.returncode, f.read()
+
+
+class WineTest(unittest.TestCase):
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        make_prefix()
+
+    @classmethod
+    def tearDownClass(cls):
+        subprocess.run(["wineserver", "--kill"], env=wine_environment(), check=False)
+
+    def test_sessions(self):
+        for name, (typed, expected) in SESSIONS.items():
+            with self.subTest(name):
+                status, output = run(typed)
+                program_output = gbk(expected).replace(b"\n", b"\r\n")
+                self.assertEqual(output[:len(program_output)].decode("gbk", "backslashreplace"),
+                                 program_output.decode("gbk"))
+                self.assertEqual(output[:len(program_output)], program_output)
+                pause_text = output[len(program_output):]
+                self.assertTrue(pause_text.strip(), "no pause text after the output")
+                self.assertNotIn(b"[", pause_text, "program output after the pause text")
+                self.assertEqual(status, 0)
+
+
+if __name__ == "__main__":
+    missing = [tool for tool in ("wine", "wineboot", "wineserver") if shutil.which(tool) is None]
+    if missing:
+        print(f"SKIPPED: Wine is not installed (no {', '.join(missing)})")
+        sys.exit(77)
+    EXE, PREFIX = (os.path.abspath(p) for p in sys.argv[1:3])
+    del sys.argv[1:3]
+    unittest.main(verbosity=2)
