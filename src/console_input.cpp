@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "console.h"
+#include "console_byte.h"
 #include "messages.h"
 
 namespace {
@@ -41,9 +42,9 @@ bool AskInt(const char* question, const int* questionValue, int& answer) {
 // rest of the token is only skipped.
 ReadResult ConsoleReadInt(int& value) {
   std::FILE* in = ConsoleInput();
-  int c = std::getc(in);
+  int c = ConsoleNextByte(in);
   while (IsBlank(c)) {
-    c = std::getc(in);
+    c = ConsoleNextByte(in);
   }
   if (c == EOF) {
     return ReadResult::kEnd;
@@ -51,12 +52,12 @@ ReadResult ConsoleReadInt(int& value) {
 
   const bool negative = c == '-';
   if (c == '-' || c == '+') {
-    c = std::getc(in);
+    c = ConsoleNextByte(in);
   }
   const std::int64_t limit = negative ? -static_cast<std::int64_t>(INT_MIN) : INT_MAX;
   std::int64_t magnitude = 0;
   bool valid = IsDigit(c);
-  for (; c != EOF && !IsBlank(c); c = std::getc(in)) {
+  for (; c != EOF && !IsBlank(c); c = ConsoleNextByte(in)) {
     if (valid && IsDigit(c)) {
       magnitude = magnitude * 10 + (c - '0');
       valid = magnitude <= limit;
