@@ -86,7 +86,10 @@ void Blanks(benchmark::State& state) { ReadAll(state, kBlanks); }
 constexpr std::int64_t kSmallest = 1 << 20;  // 1 MiB
 constexpr std::int64_t kLargest = 1 << 26;   // 64 MiB
 
-BENCHMARK(PlainCharacterLoop)->RangeMultiplier(4)->Range(kSmallest, kLargest)->Complexity(benchmark::oN);
+BENCHMARK(PlainCharacterLoop)
+    ->RangeMultiplier(4)
+    ->Range(kSmallest, kLargest)
+    ->Complexity(benchmark::oN);
 BENCHMARK(Numbers)->RangeMultiplier(4)->Range(kSmallest, kLargest)->Complexity(benchmark::oN);
 BENCHMARK(LongToken)->RangeMultiplier(4)->Range(kSmallest, kLargest)->Complexity(benchmark::oN);
 BENCHMARK(Blanks)->RangeMultiplier(4)->Range(kSmallest, kLargest)->Complexity(benchmark::oN);

@@ -7,14 +7,14 @@
 #ifndef SEQLIST_CONSOLE_BYTE_H
 #define SEQLIST_CONSOLE_BYTE_H
 
-#include <stdio.h>
+#include <cstdio>
 
 // The next byte of `in` as an unsigned char, or EOF.
-inline int ConsoleNextByte(FILE* in) {
+inline int ConsoleNextByte(std::FILE* in) {
 #if defined(_WIN32)
   return _getc_nolock(in);
 #else
-  return getc_unlocked(in);
+  return getc_unlocked(in);  // NOLINT(concurrency-mt-unsafe): one thread
 #endif
 }
 

@@ -72,9 +72,7 @@ ReadResult ConsoleReadInt(int& value) {
   return ReadResult::kNumber;
 }
 
-bool ConsoleAskInt(const char* question, int& answer) {
-  return AskInt(question, nullptr, answer);
-}
+bool ConsoleAskInt(const char* question, int& answer) { return AskInt(question, nullptr, answer); }
 
 bool ConsoleAskInt(const char* question, int questionValue, int& answer) {
   return AskInt(question, &questionValue, answer);

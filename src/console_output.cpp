@@ -1,20 +1,24 @@
-#include <climits>
 #include <cstddef>
+#include <limits>
 
 #include "console.h"
 
 namespace {
 
-std::FILE* input_stream = nullptr;   // nullptr stands for stdin
-std::FILE* output_stream = nullptr;  // nullptr stands for stdout
+// The console's streams, the layer's only state, set by ConsoleUseStreams;
+// nullptr stands for stdin and stdout.
+// NOLINTBEGIN(*-avoid-non-const-global-variables)
+std::FILE* input_stream = nullptr;
+std::FILE* output_stream = nullptr;
+// NOLINTEND(*-avoid-non-const-global-variables)
 
 // Writes `value` in signed decimal. The magnitude is taken as unsigned so
 // that INT_MIN needs no negation in int.
 void WriteDecimal(int value, std::FILE* out) {
-  char digits[12];  // "-2147483648" is the longest
+  // Every digit of the largest magnitude, and a minus sign.
+  char digits[std::numeric_limits<int>::digits10 + 2];
   std::size_t start = sizeof digits;
-  unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value)
-                                 : static_cast<unsigned>(value);
+  unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
   do {
     digits[--start] = static_cast<char>('0' + magnitude % 10U);
     magnitude /= 10U;

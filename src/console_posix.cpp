@@ -6,7 +6,7 @@
 // every way out: after the key, and from a handler when Ctrl-C, Ctrl-\,
 // SIGTERM or SIGHUP ends the wait. The handler then lets the signal end the
 // program as it would have without the handler.
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,8 +21,8 @@ constexpr int kRestoredSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 constexpr int kSignalCount = sizeof kRestoredSignals / sizeof kRestoredSignals[0];
 
 // What the handler needs, set before the handler is installed.
-int terminal_fd = -1;
-struct termios saved_mode;
+int terminal_fd = -1;       // NOLINT(*-avoid-non-const-global-variables)
+struct termios saved_mode;  // NOLINT(*-avoid-non-const-global-variables)
 
 void RestoreTerminalAndDie(int signal_number) {
   tcsetattr(terminal_fd, TCSANOW, &saved_mode);

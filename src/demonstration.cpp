@@ -3,6 +3,14 @@
 #include "console.h"
 #include "messages.h"
 
+namespace {
+
+// The demonstration's insertion: 0 at position 3.
+constexpr int kInsertPosition = 3;
+constexpr int kInsertedElement = 0;
+
+}  // namespace
+
 int RunDemonstration(ArrayList& list) {
   InitList(list);
   int size = 0;  // the count stays 0 when the input ends before one is typed
@@ -11,7 +19,7 @@ int RunDemonstration(ArrayList& list) {
   ConsoleWrite(kLengthReport, LengthList(list));
   OutputSeqList(list);
   // A refusal shows only as the list's own warning.
-  static_cast<void>(InsertList(list, 3, 0));
+  static_cast<void>(InsertList(list, kInsertPosition, kInsertedElement));
   ConsoleWrite(kLengthReport, LengthList(list));
   OutputSeqList(list);
   DestroyList(list);

@@ -48,6 +48,8 @@ int LengthList(ArrayList L) { return L.length; }
 // Refusal: any other position prints the access warning and returns
 // kNoSuchElement, which is also an ordinary element value. The list is never
 // changed.
+// The list is taken by reference, as the other lookups and updates take it.
+// cppcheck-suppress constParameter
 int PositionList(ArrayList& L, int index) {
   if (index < 1 || index > L.length) {
     ConsoleWrite(kNoSuchPosition);

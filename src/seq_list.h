@@ -16,8 +16,10 @@ inline constexpr int kNoSuchElement = -999;
 
 // data[0] .. data[length - 1] hold the elements without gaps; the slots
 // above carry no meaning. Invariant: 0 <= length <= kListCapacity.
-typedef struct {
-  int data[kListCapacity];  // NOLINT(*-avoid-c-arrays): the record is plain data
+// A typedef, not an alias-declaration: only a typedef gives the unnamed
+// structure a name for linkage, which the functions below need.
+typedef struct {  // NOLINT(modernize-use-using)
+  int data[kListCapacity];
   int length;
 } ArrayList;
 

@@ -38,6 +38,8 @@ constexpr ReadResult kNumber = ReadResult::kNumber;
 constexpr ReadResult kInvalid = ReadResult::kInvalid;
 constexpr ReadResult kEnd = ReadResult::kEnd;
 
+// One case a row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Tokens, ReadIntTest,
     ::testing::Values(
@@ -67,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"Empty", "", kEnd, 0, ""},
         TokenCase{"OnlyBlanks", " \n\t\r\n", kEnd, 0, ""}),
     CaseName());
+// clang-format on
 
 TEST(ReadIntTest, HugeTokenIsConsumedWhole) {
   ConsoleCapture console(std::string(1 << 20, '7') + " 5");

@@ -29,7 +29,8 @@ std::string Prompts(int first, int last) {
   return text;
 }
 std::string Inserted(int index, int e) {
-  return "[WARNING] 线性表在 " + std::to_string(index) + " 位置插入数据 " + std::to_string(e) + "\n";
+  return "[WARNING] 线性表在 " + std::to_string(index) + " 位置插入数据 " + std::to_string(e) +
+         "\n";
 }
 std::string InputEnded(int count) {
   return "[WARNING] 输入已结束，本次读入 " + std::to_string(count) + " 个数据\n";
@@ -106,6 +107,8 @@ TEST_P(PutSeqListTest, ReadsTheBatchOrRefusesIt) {
   EXPECT_EQ(console.Output(), Gbk(c.output));
 }
 
+// One case a row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Batches, PutSeqListTest,
     ::testing::Values(
@@ -137,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Announcement(2) + Prompt(1) + Prompt(2) + kInvalidNumber + Prompt(2) +
                     InputEnded(1)}),
     CaseName());
+// clang-format on
 
 TEST(PutSeqListTest, LeavesTheRestOfTheInputUnread) {
   ArrayList list = MakeList({});
@@ -173,6 +177,8 @@ TEST_P(PositionListTest, YieldsTheElementOrTheSentinel) {
   EXPECT_EQ(Elements(list), c.elements);
 }
 
+// One case a row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Positions, PositionListTest,
     ::testing::Values(PositionCase{"First", {10, 20, 30}, 1, 10, false},
@@ -185,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{"LargestInt", {10}, INT_MAX, -999, true},
                       PositionCase{"EmptyList", {}, 1, -999, true}),
     CaseName());
+// clang-format on
 
 // ---- InsertList -------------------------------------------------------
 
@@ -215,6 +222,8 @@ std::vector<int> FullListWithZeroAtThree() {
   return values;
 }
 
+// One case a row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Insertions, InsertListTest,
     ::testing::Values(
@@ -240,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"ExtremeValues", {INT_MIN, INT_MAX}, 2, INT_MIN, 1,
                    {INT_MIN, INT_MIN, INT_MAX}, Inserted(2, INT_MIN)}),
     CaseName());
+// clang-format on
 
 TEST(InsertListTest, FullListLeavesTheSlotsAlone) {
   ArrayList list = MakeList(Range(1, 100));
@@ -268,6 +278,8 @@ TEST_P(OutputSeqListTest, PrintsTheListOnOneLine) {
   EXPECT_EQ(LengthList(list), static_cast<int>(c.elements.size()));
 }
 
+// One case a row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Listings, OutputSeqListTest,
     ::testing::Values(
@@ -278,6 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"Extremes", {INT_MIN, INT_MAX},
                    "[INFO] 线性表中数据为：[ -2147483648 2147483647 ]\n"}),
     CaseName());
+// clang-format on
 
 TEST(OutputSeqListTest, FullList) {
   ArrayList list = MakeList(Range(1, 100));
