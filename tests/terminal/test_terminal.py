@@ -1,4 +1,5 @@
-"""seqlist on a pseudo-terminal, used as a person would use it.
+"""seqlist on a pseudo-terminal, used as a person would use it, and driven
+through pipes as another program would drive it.
 
 Each test answers a prompt only after the prompt has appeared on the screen,
 so a prompt left in a buffer makes the test fail by time-out instead of
@@ -87,13 +88,50 @@ class Terminal:
             if time.monotonic() > deadline:
                 raise AssertionError("the program did not end")
             self._read(0.05)
-        return self.process.returncode
+        while True:  # what it wrote last may still wait in the terminal
+            before = len(self.screen)
+            self._read(0.1)
+            if len(self.screen) == before:
+                return self.process.returncode
 
     def assert_still_running(self):
         deadline = time.monotonic() + STILL_WAITING_SECONDS
         while time.monotonic() < deadline:
             self._read(0.05)
         assert self.process.poll() is None, "the program ended before a key was pressed"
+
+
+class Pipes:
+    """A program whose standard input and output are pipes, as under an IDE's
+    console or another program that drives it; the C library then buffers
+    the output fully unless the program makes a question visible itself."""
+
+    def __init__(self, argv):
+        self.process = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+        self.screen = b""
+
+    def close(self):
+        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+            stream.close()
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+    def expect(self, text):
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while text not in self.screen:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise AssertionError(f"not written within {TIMEOUT_SECONDS}s: {text!r}")
+            ready, _, _ = select.select([self.process.stdout], [], [], remaining)
+            if ready:
+                self.screen += os.read(self.process.stdout.fileno(), 4096)
+        self.screen = self.screen[self.screen.find(text) + len(text):]
+
+    def type(self, keys):
+        self.process.stdin.write(keys)
+        self.process.stdin.flush()
 
 
 class TerminalTest(unittest.TestCase):
@@ -155,6 +193,19 @@ class TerminalTest(unittest.TestCase):
                 interrupt(terminal)
                 self.assertEqual(terminal.exit_status(), -number, "not ended by the signal")
                 self.assert_modes_restored(terminal)
+
+    def test_questions_show_before_reads_on_pipes(self):
+        pipes = Pipes([SEQLIST])
+        self.addCleanup(pipes.close)
+        pipes.expect(gbk(ASK_COUNT))
+        pipes.type(b"2\n")
+        pipes.expect(gbk(prompt(1)))
+        pipes.type(b"x\n")  # asked again, and visible again
+        pipes.expect(gbk(prompt(1)))
+        pipes.type(b"4\n")
+        pipes.expect(gbk(prompt(2)))
+        pipes.process.stdin.close()
+        self.assertEqual(pipes.process.wait(timeout=TIMEOUT_SECONDS), 0)
 
     def test_bridge_shows_the_chinese_on_a_utf8_terminal(self):
         env = dict(os.environ, LC_ALL="C.UTF-8")
