@@ -1,8 +1,9 @@
 // The console layer: the program's only door to standard input and output.
 //
 // Writing and reading numbers are the same everywhere (console_output.cpp,
-// console_input.cpp); only the final pause differs between platforms
-// (console_posix.cpp, console_windows.cpp). Nothing here allocates memory.
+// console_input.cpp); the pause differs between platforms (console_posix.cpp,
+// console_windows.cpp), and so does the spelling of the reader's unlocked
+// byte fetch (console_byte.h). Nothing here allocates memory.
 #ifndef SEQLIST_CONSOLE_H
 #define SEQLIST_CONSOLE_H
 
