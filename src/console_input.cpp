@@ -7,9 +7,8 @@
 
 namespace {
 
-bool IsBlank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// Space, or one of \t \n \v \f \r, which stand next to each other in ASCII.
+bool IsBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
