@@ -7,9 +7,9 @@ The program gets a pseudo-terminal of its own, so it still talks to a real
 terminal: its prompts show as soon as it writes them, and its own terminal
 modes (such as a pause that waits for one key) work as they would on a GBK
 console. What it writes is turned from GBK into the locale's encoding, what
-the user types from the locale's encoding into GBK. The user's terminal is
-raw meanwhile and put back at the end; the exit status, or the signal that
-ended the program, is passed on.
+the user types from the locale's encoding into GBK (UTF-8 where the locale
+names plain ASCII). The user's terminal is raw meanwhile and put back at the
+end; the exit status, or the signal that ended the program, is passed on.
 """
 
 import codecs
@@ -48,6 +48,10 @@ def main():
         sys.exit(__doc__.strip().splitlines()[2])
     locale.setlocale(locale.LC_ALL, "")
     terminal_encoding = locale.getpreferredencoding(False)
+    if codecs.lookup(terminal_encoding).name == "ascii":
+        # The C locale: most often no locale was set at all, on a terminal
+        # that speaks UTF-8; an ASCII terminal could show no Chinese anyway.
+        terminal_encoding = "utf-8"
     status = pty.spawn(sys.argv[1:],
                        translator(PROGRAM_ENCODING, terminal_encoding),
                        translator(terminal_encoding, PROGRAM_ENCODING))

@@ -28,6 +28,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::fprintf(stderr, "%d %ld\n", exit_status, usage.ru_maxrss);
+#if defined(__APPLE__)
+  const long peak_kib = usage.ru_maxrss / 1024;  // macOS counts bytes
+#else
+  const long peak_kib = usage.ru_maxrss;  // Linux counts KiB
+#endif
+  std::fprintf(stderr, "%d %ld\n", exit_status, peak_kib);
   return 0;
 }

@@ -208,7 +208,12 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(pipes.process.wait(timeout=TIMEOUT_SECONDS), 0)
 
     def test_bridge_shows_the_chinese_on_a_utf8_terminal(self):
-        env = dict(os.environ, LC_ALL="C.UTF-8")
+        # With a UTF-8 locale, and with none (the C locale), as in many shells.
+        for locale_name in ("C.UTF-8", "C"):
+            with self.subTest(locale_name):
+                self.run_through_bridge(dict(os.environ, LC_ALL=locale_name))
+
+    def run_through_bridge(self, env):
         terminal = self.start([sys.executable, BRIDGE, SEQLIST], env)
         terminal.expect(ASK_COUNT.encode("utf-8"))
         terminal.type(b"1\r")
