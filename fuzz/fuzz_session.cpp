@@ -5,8 +5,6 @@
 // numbers that the input's valid tokens put there (so never a number the user
 // did not type, but for the 0 the demonstration inserts); and the output is a
 // sequence of the program's own texts, ending with the pause.
-#include <iconv.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 
 #include "console.h"
 #include "demonstration.h"
+#include "gbk.h"
 
 namespace {
 
@@ -95,20 +94,11 @@ std::vector<int> ExpectedList(std::string_view input) {
 // ---- The output's grammar ----------------------------------------------
 
 std::string Gbk(const char* utf8) {
-  iconv_t cd = iconv_open("GBK", "UTF-8");
-  std::string in = utf8;
-  std::string out(in.size() * 2, '\0');
-  char* in_ptr = in.data();
-  char* out_ptr = out.data();
-  std::size_t in_left = in.size();
-  std::size_t out_left = out.size();
-  if (cd == reinterpret_cast<iconv_t>(-1) ||
-      iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
+  std::string gbk;
+  if (!EncodeGbk(utf8, gbk)) {
     Fail("cannot encode the expected texts as GBK");
   }
-  iconv_close(cd);
-  out.resize(out.size() - out_left);
-  return out;
+  return gbk;
 }
 
 // The texts that may appear anywhere in the output, in readable Chinese; "%d"

@@ -1,30 +1,18 @@
 #include "console_capture.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstdlib>
 
 #include "console.h"
+#include "gbk.h"
 
 std::string Gbk(const std::string& utf8) {
-  iconv_t cd = iconv_open("GBK", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    ADD_FAILURE() << "iconv has no GBK";
-    return {};
-  }
-  std::string in = utf8;
-  std::string out(in.size() * 2 + 1, '\0');
-  char* in_ptr = in.data();
-  std::size_t in_left = in.size();
-  char* out_ptr = out.data();
-  std::size_t out_left = out.size();
-  if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
+  std::string gbk;
+  if (!EncodeGbk(utf8, gbk)) {
     ADD_FAILURE() << "not encodable in GBK: " << utf8;
   }
-  iconv_close(cd);
-  out.resize(out.size() - out_left);
-  return out;
+  return gbk;
 }
 
 ConsoleCapture::ConsoleCapture(std::string input) : input_(std::move(input)) {

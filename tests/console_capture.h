@@ -8,9 +8,8 @@
 #include <cstdio>
 #include <string>
 
-// Encodes UTF-8 text as GBK with the C library's iconv, independently of the
-// program's own byte constants. Fails the current test on a character that
-// GBK lacks.
+// Encodes UTF-8 text as GBK (see gbk.h). Fails the current test on a
+// character that GBK lacks.
 std::string Gbk(const std::string& utf8);
 
 // Names each case of a value-parameterised table by its `name` field.
