@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console.h"
-#include "console_byte.h"
+#include "console_stdio.h"
 
 namespace {
 

@@ -13,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
 #include "demonstration.h"
 #include "gbk.h"
+#include "memory_console.h"
+#include "texts.h"
 
 namespace {
 
@@ -93,35 +94,13 @@ std::vector<int> ExpectedList(std::string_view input) {
 
 // ---- The output's grammar ----------------------------------------------
 
-std::string Gbk(const char* utf8) {
-  std::string gbk;
-  if (!EncodeGbk(utf8, gbk)) {
-    Fail("cannot encode the expected texts as GBK");
-  }
-  return gbk;
-}
-
-// The texts that may appear anywhere in the output, in readable Chinese; "%d"
-// stands for a decimal number. The listing and the pause are matched apart.
-const char* const kTexts[] = {
-    "[WAITING] 请输入需要插入多少数据：",
-    "[INFO] 请输入 %d 个数据（中间用回车隔开）：\n",
-    "[INPUT] 正在输入第 %d 个数据：",
-    "[WARNING] 输入无效，请输入 -2147483648 到 2147483647 之间的整数\n",
-    "[WARNING] 输入已结束，本次读入 %d 个数据\n",
-    "[WARNING] 线性表超出限制大小，请重试",
-    "[WARNING] 您所访问的数据不存在",
-    "[WARNING] 线性表在 %d 位置插入数据 %d\n",
-    "[INFO] 表长为：%d\n",
-};
-
 struct Grammar {
-  std::vector<std::string> texts;
-  std::string listing_opening = Gbk("[INFO] 线性表中数据为：[ ");
-  std::string pause = Gbk("请按任意键继续. . .\n");
+  std::vector<std::string> anywhere;
+  std::string listing_opening = Gbk(texts::kListingOpening);
+  std::string pause = Gbk(std::string(texts::kPausePrompt) + "\n");
   Grammar() {
-    for (const char* text : kTexts) {
-      texts.push_back(Gbk(text));
+    for (const std::string_view text : texts::kAnywhere) {
+      anywhere.push_back(Gbk(text));
     }
   }
 };
@@ -190,8 +169,8 @@ void CheckOutput(std::string_view out, const Grammar& grammar) {
       return;
     }
     bool matched = MatchListing(out, grammar, at);
-    for (std::size_t t = 0; !matched && t < grammar.texts.size(); ++t) {
-      matched = MatchText(out, grammar.texts[t], at);
+    for (std::size_t t = 0; !matched && t < grammar.anywhere.size(); ++t) {
+      matched = MatchText(out, grammar.anywhere[t], at);
     }
     if (!matched) {
       Fail("output that is not one of the program's texts");
@@ -203,22 +182,16 @@ void CheckOutput(std::string_view out, const Grammar& grammar) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Grammar grammar;
-  std::string input(reinterpret_cast<const char*>(data), size);
-  std::FILE* in = fmemopen(input.data(), input.size(), "r");
-  char* out_buffer = nullptr;
-  std::size_t out_size = 0;
-  std::FILE* out = open_memstream(&out_buffer, &out_size);
-  if (in == nullptr || out == nullptr) {
-    Fail("no memory streams");
-  }
-  ConsoleUseStreams(in, out);
-
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
   ArrayList list{};
-  if (RunDemonstration(list) != 0) {
-    Fail("exit status other than 0");
+  std::string output;
+  {
+    MemoryConsole console(input);
+    if (RunDemonstration(list) != 0) {
+      Fail("exit status other than 0");
+    }
+    output = console.Output();
   }
-  std::fflush(out);
-  ConsoleUseStreams(nullptr, nullptr);
 
   if (list.length < 0 || list.length > 100) {
     Fail("length outside 0 .. 100");
@@ -226,10 +199,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::vector<int>(list.data, list.data + list.length) != ExpectedList(input)) {
     Fail("the list holds other numbers than the input's valid tokens");
   }
-  CheckOutput(std::string_view(out_buffer, out_size), grammar);
-
-  std::fclose(in);
-  std::fclose(out);
-  std::free(out_buffer);
+  CheckOutput(output, grammar);
   return 0;
 }

@@ -1,29 +1,34 @@
 // The console layer: the program's only door to standard input and output.
 //
-// Writing and reading numbers are the same everywhere (console_output.cpp,
-// console_input.cpp); the pause differs between platforms (console_posix.cpp,
-// console_windows.cpp), and so does the spelling of the reader's unlocked
-// byte fetch (console_byte.h). Nothing here allocates memory.
+// The same on every platform: the streams (console_streams.cpp), writing
+// texts (console_write.cpp), reading and asking for numbers
+// (console_read.cpp). What differs between platforms has a file per side:
+// how the C library's stdio is called (console_stdio_*.cpp, behind
+// console_stdio.h) and how the pause waits (console_pause_*.cpp). Nothing
+// here allocates memory.
 #ifndef SEQLIST_CONSOLE_H
 #define SEQLIST_CONSOLE_H
 
 #include <cstdio>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 
 // The streams the console reads and writes: stdin and stdout unless
-// ConsoleUseStreams has replaced them.
+// ConsoleUseStreams has replaced them. The reader, the writer and the pause
+// all go through these two.
 std::FILE* ConsoleInput();
 std::FILE* ConsoleOutput();
 
-// Makes the console read `input` and write `output` from now on, so that a
-// test can run the program's code against memory streams.
+// Makes the console read `input` and write `output` from now on (nullptr
+// for stdin or stdout), so that a test can run the program's code against
+// memory streams.
 void ConsoleUseStreams(std::FILE* input, std::FILE* output);
 
-// Writes `text` byte for byte.
-void ConsoleWrite(const char* text);
-// Writes `format` byte for byte, with its "%d"s replaced in order by `value`
-// (or `first` and `second`) in signed decimal without padding.
-void ConsoleWrite(const char* format, int value);
-void ConsoleWrite(const char* format, int first, int second);
+// Writes `text` in one write, with its "%d"s replaced in order by `numbers`
+// in signed decimal without padding. A "%d" beyond the numbers, and any
+// other '%', is written as it stands.
+void ConsoleWrite(std::string_view text, std::initializer_list<int> numbers = {});
 
 enum class ReadResult {
   kNumber,   // a valid token was read and stored
@@ -40,13 +45,12 @@ enum class ReadResult {
 // consumed too.
 ReadResult ConsoleReadInt(int& value);
 
-// Asks a question until it gets a number: writes `question` (its "%d"
-// replaced by `questionValue`), makes the output visible and reads a token.
-// An invalid token is answered with a warning and the question is asked
-// again. Returns true with the number in `answer`; returns false, leaving
-// `answer` unchanged, when the input ends first.
-bool ConsoleAskInt(const char* question, int& answer);
-bool ConsoleAskInt(const char* question, int questionValue, int& answer);
+// Asks a question until it gets a number: writes `question` with its
+// numbers (as ConsoleWrite does), makes the output visible and reads a
+// token. An invalid token is answered with a warning and the question is
+// asked again. Returns the number, or nothing when the input ends first.
+std::optional<int> ConsoleAskInt(std::string_view question,
+                                 std::initializer_list<int> numbers = {});
 
 // Waits for the user to acknowledge the end of the run, after all of the
 // program's output has been written.

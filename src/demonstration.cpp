@@ -13,14 +13,14 @@ constexpr int kInsertedElement = 0;
 
 int RunDemonstration(ArrayList& list) {
   InitList(list);
-  int size = 0;  // the count stays 0 when the input ends before one is typed
-  static_cast<void>(ConsoleAskInt(kCountQuestion, size));
+  // The count is 0 when the input ends before one is typed.
+  const int size = ConsoleAskInt(kCountQuestion).value_or(0);
   PutSeqList(list, size);
-  ConsoleWrite(kLengthReport, LengthList(list));
+  ConsoleWrite(kLengthReport, {LengthList(list)});
   OutputSeqList(list);
   // A refusal shows only as the list's own warning.
   static_cast<void>(InsertList(list, kInsertPosition, kInsertedElement));
-  ConsoleWrite(kLengthReport, LengthList(list));
+  ConsoleWrite(kLengthReport, {LengthList(list)});
   OutputSeqList(list);
   DestroyList(list);
   ConsolePause();

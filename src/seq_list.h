@@ -3,7 +3,8 @@
 //
 // The operations talk to the console themselves: PutSeqList prompts for and
 // reads its elements, every refusal prints its own warning, OutputSeqList
-// prints the list. Callers get at most a status or a sentinel back.
+// prints the list. Callers get at most a status or a sentinel back. No
+// operation allocates memory.
 #ifndef SEQLIST_SEQ_LIST_H
 #define SEQLIST_SEQ_LIST_H
 
@@ -23,12 +24,50 @@ typedef struct {  // NOLINT(modernize-use-using)
   int length;
 } ArrayList;
 
+// Makes L an empty list. Only the length is set: the slots keep whatever
+// they held. Call it before any other operation on a record.
 void InitList(ArrayList& L);
+
+// Ends L's life as a list. The record owns no resource, so nothing is
+// released and L is left as it was; its memory stays with its owner.
 void DestroyList(ArrayList& L);
+
+// Appends n elements read from the console: announces the batch, then
+// prompts for each element with its position in the whole list (a batch
+// added to 3 elements numbers its prompts from 4).
+//
+// Refusal: when the list would hold more than kBatchLimit elements, prints
+// the size warning and reads nothing; the list is unchanged. A negative n is
+// announced and reads nothing; the list is unchanged.
+// An invalid token is warned about and asked for again (ConsoleAskInt).
+// When the input ends inside the batch, the elements read so far are kept,
+// the length grows by exactly that number and the end is reported.
+// The length grows once, after the batch.
 void PutSeqList(ArrayList& L, int n);
+
+// Returns the number of elements in L (a copy).
 int LengthList(ArrayList L);
+
+// Returns the element at position index (1 .. length).
+//
+// Refusal: any other position prints the access warning and returns
+// kNoSuchElement, which is also an ordinary element value. The list is
+// never changed.
 int PositionList(ArrayList& L, int index);
+
+// Inserts e so that it becomes the element at position index, moving the
+// elements from there on one place toward the end (the last one first), and
+// reports the insertion. Returns 1.
+//
+// Refusal: a position outside 1 .. length prints the access warning (so
+// nothing can be appended, and an empty list refuses every position); a
+// full list prints the size warning. Both return 0 and leave the list
+// unchanged.
 int InsertList(ArrayList& L, int index, int e);
+
+// Prints L (a copy) on one line: "[ 1 2 3 ]" after the list's caption. An
+// empty list prints the caption and the brackets with two blanks between
+// them, and no slot is read.
 void OutputSeqList(ArrayList L);
 
 #endif

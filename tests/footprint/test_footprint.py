@@ -2,9 +2,10 @@
 
 - The program's own code allocates nothing: the only heap blocks are the C
   library's buffers for standard input and output.
-- It costs at most 1.2 times the instructions of the plain stdio version of
-  the same demonstration (instructions, not seconds, so the figure is the
-  same on a busy machine).
+- It costs at most 0.7 times the instructions of the plain stdio version of
+  the same demonstration (stdio_baseline.cpp). Instructions, not seconds, so
+  the figure is the same on a busy machine; both run with the same small
+  environment, since the C library's start-up reads every variable of it.
 
 Usage: test_footprint.py SEQLIST BASELINE
 Exits 77 (skipped) when valgrind is not installed.
@@ -18,9 +19,10 @@ import sys
 import tempfile
 import unittest
 
-SEQLIST = BASELINE = None
+SEQLIST = BASELINE = VALGRIND = None
 MAX_ALLOCATIONS = 2  # glibc: one buffer for stdin, one for stdout
-MAX_INSTRUCTION_RATIO = 1.2
+MAX_INSTRUCTION_RATIO = 0.7
+ENVIRONMENT = {"LC_ALL": "C"}
 NINETY_NINE_NUMBERS = "99\n" + "".join(f"{v}\n" for v in range(1, 100))
 
 
@@ -28,9 +30,9 @@ def valgrind(tool_args, program):
     """Runs program under valgrind with the 99 numbers on a pipe; returns its log."""
     with tempfile.TemporaryDirectory() as work:
         log = os.path.join(work, "log")
-        subprocess.run(["valgrind", f"--log-file={log}", *tool_args, program],
+        subprocess.run([VALGRIND, f"--log-file={log}", *tool_args, program],
                        input=NINETY_NINE_NUMBERS.encode(), stdout=subprocess.DEVNULL,
-                       check=True, timeout=120)
+                       env=ENVIRONMENT, check=True, timeout=120)
         with open(log, encoding="utf-8", errors="replace") as f:
             return f.read()
 
@@ -56,7 +58,8 @@ class FootprintTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if shutil.which("valgrind") is None:
+    VALGRIND = shutil.which("valgrind")
+    if VALGRIND is None:
         print("SKIPPED: valgrind is not installed")
         sys.exit(77)
     SEQLIST, BASELINE = (os.path.abspath(p) for p in sys.argv[1:3])

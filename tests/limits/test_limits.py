@@ -15,9 +15,8 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sessions"))
-from sessions import refused_insertion  # noqa: E402
-from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, gbk, prompt,  # noqa: E402
+from sessions import refused_insertion
+from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, gbk, prompt,
                         prompts)
 
 SEQLIST = PEAK_MEMORY = None

@@ -18,8 +18,7 @@ import termios
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sessions"))
-from transcript import ASK_COUNT, PAUSE, gbk, listing, prompt  # noqa: E402
+from transcript import ASK_COUNT, PAUSE, gbk, listing, prompt
 
 SEQLIST = BRIDGE = None
 TIMEOUT_SECONDS = 15

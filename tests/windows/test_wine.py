@@ -21,9 +21,8 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sessions"))
-from sessions import SESSIONS  # noqa: E402
-from transcript import gbk  # noqa: E402
+from sessions import SESSIONS
+from transcript import gbk
 
 EXE = PREFIX = None
 TIMEOUT_SECONDS = 120

@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "console.h"
+#include "console_stdio.h"
 #include "messages.h"
 
 namespace {
@@ -79,11 +80,11 @@ void WaitForKey(int fd) {
 void ConsolePause() {
   std::FILE* out = ConsoleOutput();
   ConsoleWrite(kPausePrompt);
-  std::fflush(out);
+  ConsoleFlush(out);
   const int fd = fileno(ConsoleInput());
   if (fd >= 0 && isatty(fd) != 0) {
     WaitForKey(fd);
   }
   ConsoleWrite("\n");
-  std::fflush(out);
+  ConsoleFlush(out);
 }

@@ -1,8 +1,9 @@
+// Reading numbers: the token reader and the question loop around it.
 #include <climits>
 #include <cstdint>
 
 #include "console.h"
-#include "console_byte.h"
+#include "console_stdio.h"
 #include "messages.h"
 
 namespace {
@@ -11,28 +12,6 @@ namespace {
 bool IsBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-bool AskInt(const char* question, const int* questionValue, int& answer) {
-  for (;;) {
-    if (questionValue != nullptr) {
-      ConsoleWrite(question, *questionValue);
-    } else {
-      ConsoleWrite(question);
-    }
-    // The question must be on the screen before the read below waits, even
-    // when the output is a pipe or a file and so is fully buffered.
-    std::fflush(ConsoleOutput());
-    switch (ConsoleReadInt(answer)) {
-      case ReadResult::kNumber:
-        return true;
-      case ReadResult::kEnd:
-        return false;
-      case ReadResult::kInvalid:
-        ConsoleWrite(kInvalidNumber);
-        break;
-    }
-  }
-}
 
 }  // namespace
 
@@ -71,8 +50,21 @@ ReadResult ConsoleReadInt(int& value) {
   return ReadResult::kNumber;
 }
 
-bool ConsoleAskInt(const char* question, int& answer) { return AskInt(question, nullptr, answer); }
-
-bool ConsoleAskInt(const char* question, int questionValue, int& answer) {
-  return AskInt(question, &questionValue, answer);
+std::optional<int> ConsoleAskInt(std::string_view question, std::initializer_list<int> numbers) {
+  for (;;) {
+    ConsoleWrite(question, numbers);
+    // The question must be on the screen before the read below waits, even
+    // when the output is a pipe or a file and so is fully buffered.
+    ConsoleFlush(ConsoleOutput());
+    int answer = 0;
+    switch (ConsoleReadInt(answer)) {
+      case ReadResult::kNumber:
+        return answer;
+      case ReadResult::kEnd:
+        return std::nullopt;
+      case ReadResult::kInvalid:
+        ConsoleWrite(kInvalidNumber);
+        break;
+    }
+  }
 }

@@ -1,9 +1,14 @@
 // The yardstick for seqlist's cost: the same demonstration written the plain
 // C stdio way, with printf and scanf("%d") and no checks, for well-formed
-// input only. It shares the program's texts and nothing else.
+// input only. It shares the program's texts and nothing else. The texts are
+// handed to printf as its formats, as such a program does.
 #include <cstdio>
 
 #include "messages.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
 
 namespace {
 
@@ -11,7 +16,7 @@ int data[100];
 int length = 0;
 
 void PrintList() {
-  std::printf("%s", kListingOpening);
+  std::printf("%s", kListingOpening.data());
   for (int i = 0; i < length - 1; ++i) {
     std::printf("%d ", data[i]);
   }
@@ -25,19 +30,19 @@ void PrintList() {
 
 int main() {
   int size = 0;
-  std::printf("%s", kCountQuestion);
+  std::printf("%s", kCountQuestion.data());
   if (std::scanf("%d", &size) != 1 || size < 0 || size > 99) {
     return 1;
   }
-  std::printf(kBatchAnnouncement, size);
+  std::printf(kBatchAnnouncement.data(), size);
   for (int i = 0; i < size; ++i) {
-    std::printf(kElementPrompt, i + 1);
+    std::printf(kElementPrompt.data(), i + 1);
     if (std::scanf("%d", &data[i]) != 1) {
       return 1;
     }
   }
   length = size;
-  std::printf(kLengthReport, length);
+  std::printf(kLengthReport.data(), length);
   PrintList();
   if (length >= 3) {
     for (int slot = length; slot >= 3; --slot) {
@@ -45,12 +50,12 @@ int main() {
     }
     data[2] = 0;
     ++length;
-    std::printf(kInserted, 3, 0);
+    std::printf(kInserted.data(), 3, 0);
   } else {
-    std::printf("%s", kNoSuchPosition);
+    std::printf("%s", kNoSuchPosition.data());
   }
-  std::printf(kLengthReport, length);
+  std::printf(kLengthReport.data(), length);
   PrintList();
-  std::printf("%s\n", kPausePrompt);
+  std::printf("%s\n", kPausePrompt.data());
   return 0;
 }

@@ -7,20 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "console_capture.h"
+#include "case_name.h"
+#include "gbk.h"
+#include "memory_console.h"
+#include "texts.h"
 
 namespace {
 
-// The list's texts, as a user reads them.
-const char kSizeWarning[] = "[WARNING] 线性表超出限制大小，请重试";
-const char kAccessWarning[] = "[WARNING] 您所访问的数据不存在";
+const std::string kSizeWarning(texts::kSizeLimitExceeded);
+const std::string kAccessWarning(texts::kNoSuchPosition);
+const std::string kInvalidNumber(texts::kInvalidNumber);
 
-std::string Announcement(int n) {
-  return "[INFO] 请输入 " + std::to_string(n) + " 个数据（中间用回车隔开）：\n";
-}
-std::string Prompt(int position) {
-  return "[INPUT] 正在输入第 " + std::to_string(position) + " 个数据：";
-}
+std::string Announcement(int n) { return Fill(texts::kBatchAnnouncement, {n}); }
+std::string Prompt(int position) { return Fill(texts::kElementPrompt, {position}); }
 std::string Prompts(int first, int last) {
   std::string text;
   for (int p = first; p <= last; ++p) {
@@ -28,14 +27,8 @@ std::string Prompts(int first, int last) {
   }
   return text;
 }
-std::string Inserted(int index, int e) {
-  return "[WARNING] 线性表在 " + std::to_string(index) + " 位置插入数据 " + std::to_string(e) +
-         "\n";
-}
-std::string InputEnded(int count) {
-  return "[WARNING] 输入已结束，本次读入 " + std::to_string(count) + " 个数据\n";
-}
-const char kInvalidNumber[] = "[WARNING] 输入无效，请输入 -2147483648 到 2147483647 之间的整数\n";
+std::string Inserted(int index, int e) { return Fill(texts::kInserted, {index, e}); }
+std::string InputEnded(int count) { return Fill(texts::kInputEnded, {count}); }
 
 std::vector<int> Range(int first, int last) {
   std::vector<int> values;
@@ -79,7 +72,7 @@ TEST(InitListTest, MakesAnEmptyListWhateverTheRecordHeld) {
 
 TEST(DestroyListTest, LeavesTheRecordAsItWas) {
   ArrayList list = MakeList({4, 5, 6});
-  ConsoleCapture console;
+  MemoryConsole console;
   DestroyList(list);
   EXPECT_EQ(Elements(list), (std::vector<int>{4, 5, 6}));
   EXPECT_EQ(console.Output(), "");
@@ -94,6 +87,7 @@ struct PutCase {
   std::string input;
   std::vector<int> after;
   std::string output;  // readable; encoded to GBK by the test
+  std::string unread;  // what the batch leaves for the next read
 };
 
 class PutSeqListTest : public ::testing::TestWithParam<PutCase> {};
@@ -101,10 +95,11 @@ class PutSeqListTest : public ::testing::TestWithParam<PutCase> {};
 TEST_P(PutSeqListTest, ReadsTheBatchOrRefusesIt) {
   const PutCase& c = GetParam();
   ArrayList list = MakeList(c.before);
-  ConsoleCapture console(c.input);
+  MemoryConsole console(c.input);
   PutSeqList(list, c.n);
   EXPECT_EQ(Elements(list), c.after);
   EXPECT_EQ(console.Output(), Gbk(c.output));
+  EXPECT_EQ(console.RemainingInput(), c.unread);
 }
 
 // One case a row.
@@ -113,48 +108,37 @@ INSTANTIATE_TEST_SUITE_P(
     Batches, PutSeqListTest,
     ::testing::Values(
         PutCase{"ThreeOnEmpty", {}, 3, "7\n-8\n9\n", {7, -8, 9},
-                Announcement(3) + Prompts(1, 3)},
-        PutCase{"ZeroReadsNothing", {1, 2}, 0, "5\n", {1, 2}, Announcement(0)},
+                Announcement(3) + Prompts(1, 3), ""},
+        PutCase{"LeavesTheRestUnread", {}, 2, "1 2 3 4", {1, 2},
+                Announcement(2) + Prompts(1, 2), "3 4"},
+        PutCase{"ZeroReadsNothing", {1, 2}, 0, "5\n", {1, 2}, Announcement(0), "5\n"},
         PutCase{"SecondBatchNumbersFromFour", {1, 2, 3}, 2, "4 5", {1, 2, 3, 4, 5},
-                Announcement(2) + Prompts(4, 5)},
+                Announcement(2) + Prompts(4, 5), ""},
         PutCase{"NinetyNineOnEmptyFits", {}, 99, Numbers(Range(1, 99)), Range(1, 99),
-                Announcement(99) + Prompts(1, 99)},
-        PutCase{"HundredOnEmptyRefused", {}, 100, "1\n", {}, kSizeWarning},
+                Announcement(99) + Prompts(1, 99), ""},
+        PutCase{"HundredOnEmptyRefused", {}, 100, "1 2 3", {}, kSizeWarning, "1 2 3"},
         PutCase{"TopUpToNinetyNine", Range(1, 96), 3, "97 98 99", Range(1, 99),
-                Announcement(3) + Prompts(97, 99)},
+                Announcement(3) + Prompts(97, 99), ""},
         PutCase{"TopUpBeyondNinetyNineRefused", Range(1, 97), 3, "1 2 3", Range(1, 97),
-                kSizeWarning},
-        PutCase{"FullListRefusesEvenZero", Range(1, 100), 0, "", Range(1, 100), kSizeWarning},
-        PutCase{"LargestCountRefusedWithoutOverflow", {1}, INT_MAX, "1", {1}, kSizeWarning},
-        PutCase{"NegativeCountReadsNothing", {1, 2}, -4, "5\n", {1, 2}, Announcement(-4)},
-        PutCase{"SmallestCountReadsNothing", {}, INT_MIN, "5\n", {}, Announcement(INT_MIN)},
+                kSizeWarning, "1 2 3"},
+        PutCase{"FullListRefusesEvenZero", Range(1, 100), 0, "", Range(1, 100), kSizeWarning, ""},
+        PutCase{"LargestCountRefusedWithoutOverflow", {1}, INT_MAX, "1", {1}, kSizeWarning, "1"},
+        PutCase{"NegativeCountReadsNothing", {1, 2}, -4, "5\n", {1, 2}, Announcement(-4), "5\n"},
+        PutCase{"SmallestCountReadsNothing", {}, INT_MIN, "5\n", {}, Announcement(INT_MIN),
+                "5\n"},
         PutCase{"InvalidTokenAskedAgainAtSamePosition", {}, 2, "1 abc 2", {1, 2},
-                Announcement(2) + Prompt(1) + Prompt(2) + kInvalidNumber + Prompt(2)},
+                Announcement(2) + Prompt(1) + Prompt(2) + kInvalidNumber + Prompt(2), ""},
         PutCase{"OutOfRangeAskedAgain", {}, 1, "2147483648\n-2147483648\n", {INT_MIN},
-                Announcement(1) + Prompt(1) + kInvalidNumber + Prompt(1)},
+                Announcement(1) + Prompt(1) + kInvalidNumber + Prompt(1), ""},
         PutCase{"EndOfInputKeepsWhatWasRead", {9}, 4, "10 11", {9, 10, 11},
-                Announcement(4) + Prompts(2, 4) + InputEnded(2)},
+                Announcement(4) + Prompts(2, 4) + InputEnded(2), ""},
         PutCase{"EndOfInputBeforeAnyElement", {}, 3, "  \n", {},
-                Announcement(3) + Prompt(1) + InputEnded(0)},
+                Announcement(3) + Prompt(1) + InputEnded(0), ""},
         PutCase{"InvalidTokenThenEnd", {}, 2, "5 x", {5},
                 Announcement(2) + Prompt(1) + Prompt(2) + kInvalidNumber + Prompt(2) +
-                    InputEnded(1)}),
+                    InputEnded(1), ""}),
     CaseName());
 // clang-format on
-
-TEST(PutSeqListTest, LeavesTheRestOfTheInputUnread) {
-  ArrayList list = MakeList({});
-  ConsoleCapture console("1 2 3 4");
-  PutSeqList(list, 2);
-  EXPECT_EQ(console.RemainingInput(), "3 4");
-}
-
-TEST(PutSeqListTest, RefusedBatchReadsNothing) {
-  ArrayList list = MakeList({});
-  ConsoleCapture console("1 2 3");
-  PutSeqList(list, 100);
-  EXPECT_EQ(console.RemainingInput(), "1 2 3");
-}
 
 // ---- PositionList -----------------------------------------------------
 
@@ -171,7 +155,7 @@ class PositionListTest : public ::testing::TestWithParam<PositionCase> {};
 TEST_P(PositionListTest, YieldsTheElementOrTheSentinel) {
   const PositionCase& c = GetParam();
   ArrayList list = MakeList(c.elements);
-  ConsoleCapture console;
+  MemoryConsole console;
   EXPECT_EQ(PositionList(list, c.index), c.result);
   EXPECT_EQ(console.Output(), c.warned ? Gbk(kAccessWarning) : "");
   EXPECT_EQ(Elements(list), c.elements);
@@ -210,7 +194,7 @@ class InsertListTest : public ::testing::TestWithParam<InsertCase> {};
 TEST_P(InsertListTest, InsertsOrRefuses) {
   const InsertCase& c = GetParam();
   ArrayList list = MakeList(c.before);
-  ConsoleCapture console;
+  MemoryConsole console;
   EXPECT_EQ(InsertList(list, c.index, c.e), c.result);
   EXPECT_EQ(Elements(list), c.after);
   EXPECT_EQ(console.Output(), Gbk(c.output));
@@ -251,14 +235,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 // clang-format on
 
-TEST(InsertListTest, FullListLeavesTheSlotsAlone) {
-  ArrayList list = MakeList(Range(1, 100));
-  const ArrayList before = list;
-  ConsoleCapture console;
-  InsertList(list, 1, 0);
-  EXPECT_EQ(Elements(list), Elements(before));
-}
-
 // ---- OutputSeqList and LengthList -------------------------------------
 
 struct OutputCase {
@@ -272,36 +248,26 @@ class OutputSeqListTest : public ::testing::TestWithParam<OutputCase> {};
 TEST_P(OutputSeqListTest, PrintsTheListOnOneLine) {
   const OutputCase& c = GetParam();
   ArrayList list = MakeList(c.elements);
-  ConsoleCapture console;
+  MemoryConsole console;
   OutputSeqList(list);
   EXPECT_EQ(console.Output(), Gbk(c.output));
   EXPECT_EQ(LengthList(list), static_cast<int>(c.elements.size()));
 }
+
+const std::string kCaption(texts::kListingOpening);
 
 // One case a row.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Listings, OutputSeqListTest,
     ::testing::Values(
-        OutputCase{"Empty", {}, "[INFO] 线性表中数据为：[  ]\n"},
-        OutputCase{"Single", {7}, "[INFO] 线性表中数据为：[ 7 ]\n"},
-        OutputCase{"Three", {10, 20, 0}, "[INFO] 线性表中数据为：[ 10 20 0 ]\n"},
-        OutputCase{"Negatives", {-1, -20}, "[INFO] 线性表中数据为：[ -1 -20 ]\n"},
-        OutputCase{"Extremes", {INT_MIN, INT_MAX},
-                   "[INFO] 线性表中数据为：[ -2147483648 2147483647 ]\n"}),
+        OutputCase{"Empty", {}, kCaption + " ]\n"},
+        OutputCase{"Single", {7}, kCaption + "7 ]\n"},
+        OutputCase{"Three", {10, 20, 0}, kCaption + "10 20 0 ]\n"},
+        OutputCase{"Negatives", {-1, -20}, kCaption + "-1 -20 ]\n"},
+        OutputCase{"Extremes", {INT_MIN, INT_MAX}, kCaption + "-2147483648 2147483647 ]\n"},
+        OutputCase{"Full", Range(1, 100), Listing(Range(1, 100))}),
     CaseName());
 // clang-format on
-
-TEST(OutputSeqListTest, FullList) {
-  ArrayList list = MakeList(Range(1, 100));
-  ConsoleCapture console;
-  OutputSeqList(list);
-  std::string expected = "[INFO] 线性表中数据为：[ ";
-  for (int v = 1; v < 100; ++v) {
-    expected += std::to_string(v) + " ";
-  }
-  expected += "100 ]\n";
-  EXPECT_EQ(console.Output(), Gbk(expected));
-}
 
 }  // namespace

@@ -1,0 +1,23 @@
+// The C library's stdio as the console layer uses it, private to the layer.
+// Each platform spells it its own way (console_stdio_posix.cpp,
+// console_stdio_windows.cpp): the program has one thread, so where the C
+// library offers calls without the stream's lock, these use them; taking
+// the lock on every byte and every message would cost more than the reading
+// and writing themselves.
+#ifndef SEQLIST_CONSOLE_STDIO_H
+#define SEQLIST_CONSOLE_STDIO_H
+
+#include <cstddef>
+#include <cstdio>
+
+// The next byte of `in` as an unsigned char, or EOF at the end of the input
+// or on a read error.
+int ConsoleNextByte(std::FILE* in);
+
+// Hands `size` bytes at `bytes` to the buffer of `out`.
+void ConsoleWriteBytes(std::FILE* out, const char* bytes, std::size_t size);
+
+// Writes out what the buffer of `out` holds.
+void ConsoleFlush(std::FILE* out);
+
+#endif
