@@ -1,76 +1,214 @@
 // The pause on POSIX systems. Their shells have no "pause" command, so the
 // program stands in for it: it says what the Windows command processor says
-// and, on a terminal, waits for one key press with echo off.
+// and, on a terminal, waits for one key press with echo and line editing
+// off ("key mode").
 //
-// While it waits the terminal is out of its usual mode, so it is put back on
-// every way out: after the key, and from a handler when Ctrl-C, Ctrl-\,
-// SIGTERM or SIGHUP ends the wait. The handler then lets the signal end the
-// program as it would have without the handler.
+// While it waits the terminal is out of its usual mode, so the modes are
+// put back on every way out:
+// - after the key;
+// - from a handler, when a signal whose default action ends the program
+//   arrives; the handler then lets the signal end the program as it would
+//   have without the handler;
+// - on Ctrl-Z (SIGTSTP), before the program stops; when it is continued in
+//   the foreground (SIGCONT), key mode comes back and the wait goes on.
+// A signal that the parent set to be ignored stays ignored, and a handler
+// that someone else installed (a sanitizer's, say) is left in place.
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include "console.h"
 #include "console_stdio.h"
+#include "console_wait_posix.h"
 #include "messages.h"
 
 namespace {
 
-constexpr int kRestoredSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-constexpr int kSignalCount = sizeof kRestoredSignals / sizeof kRestoredSignals[0];
+// The signals whose default action ends the process (POSIX's "T" and "A"
+// actions), those of the systems' own that do too, and the real-time ones.
+bool EndsTheProgram(int signal_number) {
+  static constexpr int kEnding[] = {
+    SIGHUP,
+    SIGINT,
+    SIGQUIT,
+    SIGILL,
+    SIGTRAP,
+    SIGABRT,
+    SIGBUS,
+    SIGFPE,
+    SIGUSR1,
+    SIGSEGV,
+    SIGUSR2,
+    SIGPIPE,
+    SIGALRM,
+    SIGTERM,
+    SIGVTALRM,
+    SIGPROF,
+    SIGXCPU,
+    SIGXFSZ,
+    SIGSYS,
+#if defined(SIGPOLL)
+    SIGPOLL,  // SIGIO on Linux
+#endif
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#endif
+#if defined(SIGPWR)
+    SIGPWR,
+#endif
+#if defined(SIGEMT)
+    SIGEMT,
+#endif
+  };
+  if (std::any_of(std::begin(kEnding), std::end(kEnding),
+                  [signal_number](int ending) { return ending == signal_number; })) {
+    return true;
+  }
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  return signal_number >= SIGRTMIN && signal_number <= SIGRTMAX;
+#else
+  return false;
+#endif
+}
 
-// What the handler needs, set before the handler is installed.
-int terminal_fd = -1;       // NOLINT(*-avoid-non-const-global-variables)
-struct termios saved_mode;  // NOLINT(*-avoid-non-const-global-variables)
+// Signal numbers run from 1 to below this.
+#if defined(NSIG)
+constexpr int kSignalLimit = NSIG;
+#else
+constexpr int kSignalLimit = 65;
+#endif
 
-void RestoreTerminalAndDie(int signal_number) {
-  tcsetattr(terminal_fd, TCSANOW, &saved_mode);
-  // Default action, then raise it again: the program ends by this signal.
+// What the handlers need, set before any of them is installed.
+// NOLINTBEGIN(*-avoid-non-const-global-variables)
+int terminal_fd = -1;
+struct termios saved_mode;
+struct termios key_mode;
+// NOLINTEND(*-avoid-non-const-global-variables)
+
+// Installs `handler` for signal_number, blocking every other signal while
+// it runs. Returns false and installs nothing when the signal is ignored
+// or already handled, and remembers the old action in `previous`.
+bool Install(int signal_number, void (*handler)(int), struct sigaction& previous) {
+  if (sigaction(signal_number, nullptr, &previous) != 0 || (previous.sa_flags & SA_SIGINFO) != 0 ||
+      previous.sa_handler != SIG_DFL) {
+    return false;
+  }
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);
+  return sigaction(signal_number, &action, nullptr) == 0;
+}
+
+void SetDefault(int signal_number) {
   struct sigaction fallback = {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(signal_number, &fallback, nullptr);
+}
+
+// A signal that ends the program: the modes go back, then the signal is
+// raised again with its default action, which takes effect as soon as the
+// handler returns and the signal is no longer blocked.
+void RestoreAndEnd(int signal_number) {
+  tcsetattr(terminal_fd, TCSANOW, &saved_mode);
+  SetDefault(signal_number);
   raise(signal_number);
 }
 
-// Waits for one byte from the terminal at fd, with echo and line editing off.
-// Keys typed before the wait are discarded, and so is whatever else the key
-// sent (the rest of an arrow key's sequence, say).
+// Continued: key mode again, but only in the foreground. A program
+// continued in the background leaves the terminal to the shell; reading
+// there stops it (SIGTTIN) until it is brought to the foreground.
+void EnterKeyModeAgain(int /*signal_number*/) {
+  const int saved_errno = errno;
+  if (tcgetpgrp(terminal_fd) == getpgrp()) {
+    tcsetattr(terminal_fd, TCSANOW, &key_mode);
+  }
+  errno = saved_errno;
+}
+
+// Ctrl-Z: the modes go back and the program stops by the default action.
+// Execution goes on here once it is continued, and key mode comes back. In
+// a process group that no shell controls (an orphaned one), the system does
+// not stop the program at all, and the wait just goes on.
+void RestoreAndStop(int signal_number) {
+  const int saved_errno = errno;
+  tcsetattr(terminal_fd, TCSANOW, &saved_mode);
+  SetDefault(signal_number);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signal_number);
+  // NOLINTBEGIN(concurrency-mt-unsafe): the program has one thread
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(signal_number);  // returns once the program is continued
+  // cppcheck-suppress unreachableCode
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  // NOLINTEND(concurrency-mt-unsafe)
+  struct sigaction ignored_previous = {};
+  Install(signal_number, RestoreAndStop, ignored_previous);
+  EnterKeyModeAgain(signal_number);
+  errno = saved_errno;
+}
+
+// Reads one byte from fd: a key, or nothing at the end of the input or on
+// a read error. Input left in non-blocking mode is waited for.
+void ReadOneKey(int fd) {
+  unsigned char key = 0;
+  for (;;) {
+    if (read(fd, &key, 1) >= 0) {
+      return;
+    }
+    if (NoDataYet(errno)) {
+      WaitForInput(fd);
+    } else if (errno != EINTR) {
+      return;
+    }
+  }
+}
+
+void ShowPrompt() {
+  ConsoleWrite(kPausePrompt);
+  ConsoleFlush(ConsoleOutput());
+}
+
+// Shows the prompt and waits for one key press on the terminal at fd. Keys
+// typed before the prompt showed are discarded, and so is whatever else the
+// key sent (the rest of an arrow key's sequence, say). Key mode comes before
+// the prompt, so that a key pressed as soon as the prompt shows counts.
 void WaitForKey(int fd) {
   if (tcgetattr(fd, &saved_mode) != 0) {
+    ShowPrompt();
     return;
   }
   terminal_fd = fd;
-
-  struct sigaction previous[kSignalCount];
-  bool installed[kSignalCount] = {};
-  for (int i = 0; i < kSignalCount; ++i) {
-    sigaction(kRestoredSignals[i], nullptr, &previous[i]);
-    if (previous[i].sa_handler == SIG_IGN) {
-      continue;  // an ignored signal (nohup, say) stays ignored
-    }
-    struct sigaction handler = {};
-    handler.sa_handler = RestoreTerminalAndDie;
-    sigemptyset(&handler.sa_mask);
-    installed[i] = sigaction(kRestoredSignals[i], &handler, nullptr) == 0;
-  }
-
-  struct termios key_mode = saved_mode;
+  key_mode = saved_mode;
   key_mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   key_mode.c_cc[VMIN] = 1;
   key_mode.c_cc[VTIME] = 0;
-  if (tcsetattr(fd, TCSAFLUSH, &key_mode) == 0) {
-    unsigned char key = 0;
-    while (read(fd, &key, 1) < 0 && errno == EINTR) {
+
+  struct sigaction previous[kSignalLimit] = {};
+  bool installed[kSignalLimit] = {};
+  for (int signal_number = 1; signal_number < kSignalLimit; ++signal_number) {
+    if (EndsTheProgram(signal_number)) {
+      installed[signal_number] = Install(signal_number, RestoreAndEnd, previous[signal_number]);
     }
+  }
+  installed[SIGTSTP] = Install(SIGTSTP, RestoreAndStop, previous[SIGTSTP]);
+  installed[SIGCONT] = Install(SIGCONT, EnterKeyModeAgain, previous[SIGCONT]);
+
+  const bool in_key_mode = tcsetattr(fd, TCSAFLUSH, &key_mode) == 0;
+  ShowPrompt();
+  if (in_key_mode) {
+    ReadOneKey(fd);
     tcsetattr(fd, TCSAFLUSH, &saved_mode);
   }
 
-  for (int i = 0; i < kSignalCount; ++i) {
-    if (installed[i]) {
-      sigaction(kRestoredSignals[i], &previous[i], nullptr);
+  for (int signal_number = 1; signal_number < kSignalLimit; ++signal_number) {
+    if (installed[signal_number]) {
+      sigaction(signal_number, &previous[signal_number], nullptr);
     }
   }
 }
@@ -78,13 +216,12 @@ void WaitForKey(int fd) {
 }  // namespace
 
 void ConsolePause() {
-  std::FILE* out = ConsoleOutput();
-  ConsoleWrite(kPausePrompt);
-  ConsoleFlush(out);
   const int fd = fileno(ConsoleInput());
   if (fd >= 0 && isatty(fd) != 0) {
     WaitForKey(fd);
+  } else {
+    ShowPrompt();
   }
   ConsoleWrite("\n");
-  ConsoleFlush(out);
+  ConsoleFlush(ConsoleOutput());
 }

@@ -2,10 +2,11 @@
 through pipes as another program would drive it.
 
 Each test answers a prompt only after the prompt has appeared on the screen,
-so a prompt left in a buffer makes the test fail by time-out instead of
-hanging. After every run the terminal's modes must be exactly as before.
+with bounded waits. After every run the terminal's modes must be exactly as
+before: the pause's key mode (echo and line editing off) is put back after
+the key, on every signal that ends the program, and on Ctrl-Z.
 
-Usage: test_terminal.py SEQLIST GBK_TERMINAL_SCRIPT
+Usage: test_terminal.py SEQLIST
 """
 
 import fcntl
@@ -14,148 +15,53 @@ import select
 import signal
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 import unittest
 
+from pty_terminal import CTRL_Z, TIMEOUT_SECONDS, Shell, Terminal
+from sessions import SESSIONS
 from transcript import ASK_COUNT, PAUSE, gbk, listing, prompt
 
-SEQLIST = BRIDGE = None
-TIMEOUT_SECONDS = 15
-STILL_WAITING_SECONDS = 0.5
+SEQLIST = None
+SAMPLE_INPUT, SAMPLE_TRANSCRIPT = SESSIONS["count 5, numbers 1 to 5"]
 
 
-class Terminal:
-    """A program running on a fresh pseudo-terminal that is its controlling
-    terminal, as under a shell: Ctrl-C there sends SIGINT to the program."""
-
-    def __init__(self, argv, env=None):
-        self.master, self.slave = os.openpty()
-        self.modes_before = termios.tcgetattr(self.slave)
-        self.screen = b""
-        self.seen = 0  # where the next expect starts looking
-
-        def become_session_leader():
-            os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-        self.process = subprocess.Popen(
-            argv, stdin=self.slave, stdout=self.slave, stderr=subprocess.PIPE,
-            preexec_fn=become_session_leader, env=env)
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.process.stderr.close()
-        os.close(self.master)
-        os.close(self.slave)
-
-    def _read(self, timeout):
-        ready, _, _ = select.select([self.master], [], [], timeout)
-        if ready:
-            try:
-                self.screen += os.read(self.master, 4096)
-            except OSError:  # the program has gone and closed its side
-                time.sleep(0.01)
-
-    def expect(self, text):
-        """Waits until `text` (bytes) appears after what was expected last."""
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while True:
-            found = self.screen.find(text, self.seen)
-            if found >= 0:
-                self.seen = found + len(text)
-                return
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                raise AssertionError(
-                    f"not on the screen within {TIMEOUT_SECONDS}s: {text!r}\n"
-                    f"screen: {self.screen.decode('gbk', 'backslashreplace')!r}")
-            self._read(remaining)
-
-    def type(self, keys):
-        os.write(self.master, keys)
-
-    def modes(self):
-        return termios.tcgetattr(self.slave)
-
-    def exit_status(self):
-        """Waits for the program to end, reading the screen meanwhile."""
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while self.process.poll() is None:
-            if time.monotonic() > deadline:
-                raise AssertionError("the program did not end")
-            self._read(0.05)
-        while True:  # what it wrote last may still wait in the terminal
-            before = len(self.screen)
-            self._read(0.1)
-            if len(self.screen) == before:
-                return self.process.returncode
-
-    def assert_still_running(self):
-        deadline = time.monotonic() + STILL_WAITING_SECONDS
-        while time.monotonic() < deadline:
-            self._read(0.05)
-        assert self.process.poll() is None, "the program ended before a key was pressed"
+def crlf(text):
+    """What a terminal shows for `text`: its line feeds as CR LF."""
+    return text.replace("\n", "\r\n")
 
 
-class Pipes:
-    """A program whose standard input and output are pipes, as under an IDE's
-    console or another program that drives it; the C library then buffers
-    the output fully unless the program makes a question visible itself."""
-
-    def __init__(self, argv):
-        self.process = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
-        self.screen = b""
-
-    def close(self):
-        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
-            stream.close()
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
-
-    def expect(self, text):
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while text not in self.screen:
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                raise AssertionError(f"not written within {TIMEOUT_SECONDS}s: {text!r}")
-            ready, _, _ = select.select([self.process.stdout], [], [], remaining)
-            if ready:
-                self.screen += os.read(self.process.stdout.fileno(), 4096)
-        self.screen = self.screen[self.screen.find(text) + len(text):]
-
-    def type(self, keys):
-        self.process.stdin.write(keys)
-        self.process.stdin.flush()
+def answer_to_pause(terminal):
+    """Answers every prompt of a run with the count 3, each answer only once
+    its prompt is visible, and waits for the pause text."""
+    terminal.expect(gbk(ASK_COUNT))
+    terminal.type(b"3\r")
+    for position, number in enumerate([10, 20, 30], start=1):
+        terminal.expect(gbk(prompt(position)))
+        terminal.type(f"{number}\r".encode())
+    terminal.expect(gbk(crlf(listing(10, 20, 0, 30))))
+    terminal.expect(gbk(PAUSE))
 
 
-class TerminalTest(unittest.TestCase):
-    def start(self, argv=None, env=None):
-        terminal = Terminal(argv or [SEQLIST], env)
+def pending_input(fd):
+    """How many typed bytes wait in the terminal's input queue."""
+    return int.from_bytes(fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4), sys.byteorder)
+
+
+class PauseTest(unittest.TestCase):
+    def start(self, **options):
+        terminal = Terminal([SEQLIST], **options)
         self.addCleanup(terminal.close)
         return terminal
-
-    def run_to_pause(self, terminal):
-        """Answers every prompt of a run with the count 3, each answer only once
-        its prompt is visible, and waits for the pause text."""
-        terminal.expect(gbk(ASK_COUNT))
-        terminal.type(b"3\r")
-        for position, number in enumerate([10, 20, 30], start=1):
-            terminal.expect(gbk(prompt(position)))
-            terminal.type(f"{number}\r".encode())
-        terminal.expect(gbk(listing(10, 20, 0, 30).replace("\n", "\r\n")))
-        terminal.expect(gbk(PAUSE))
 
     def assert_modes_restored(self, terminal):
         self.assertEqual(terminal.modes(), terminal.modes_before)
 
     def test_prompts_show_before_reads_and_a_key_ends_the_pause(self):
         terminal = self.start()
-        self.run_to_pause(terminal)
+        answer_to_pause(terminal)
         terminal.assert_still_running()
         lflag = terminal.modes()[3]
         self.assertEqual(lflag & (termios.ECHO | termios.ICANON), 0, "key wait is not raw")
@@ -178,55 +84,174 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(terminal.exit_status(), 0)
         self.assert_modes_restored(terminal)
 
-    def test_signals_in_the_pause_restore_the_terminal(self):
+    def test_an_arrow_key_is_one_key_with_nothing_left_behind(self):
+        terminal = self.start()
+        answer_to_pause(terminal)
+        terminal.type(b"\x1b[A")
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertEqual(pending_input(terminal.slave), 0, "part of the key is still queued")
+        self.assert_modes_restored(terminal)
+
+    def test_every_ending_signal_in_the_pause_restores_the_terminal(self):
+        def send(number):
+            return lambda t: t.process.send_signal(number)
+
         cases = [
             ("Ctrl-C", signal.SIGINT, lambda t: t.type(b"\x03")),
             ("Ctrl-\\", signal.SIGQUIT, lambda t: t.type(b"\x1c")),
-            ("SIGTERM", signal.SIGTERM, lambda t: t.process.send_signal(signal.SIGTERM)),
-            ("SIGHUP", signal.SIGHUP, lambda t: t.process.send_signal(signal.SIGHUP)),
+            *((signal.Signals(number).name, number, send(number)) for number in (
+                signal.SIGTERM, signal.SIGHUP, signal.SIGALRM, signal.SIGUSR1, signal.SIGUSR2,
+                signal.SIGPIPE, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
+                signal.SIGXFSZ, signal.SIGABRT, signal.SIGTRAP, signal.SIGSYS)),
+            ("SIGRTMIN", signal.SIGRTMIN, send(signal.SIGRTMIN)),
         ]
         for name, number, interrupt in cases:
             with self.subTest(name):
                 terminal = self.start()
-                self.run_to_pause(terminal)
+                answer_to_pause(terminal)
                 interrupt(terminal)
                 self.assertEqual(terminal.exit_status(), -number, "not ended by the signal")
                 self.assert_modes_restored(terminal)
 
-    def test_questions_show_before_reads_on_pipes(self):
-        pipes = Pipes([SEQLIST])
-        self.addCleanup(pipes.close)
-        pipes.expect(gbk(ASK_COUNT))
-        pipes.type(b"2\n")
-        pipes.expect(gbk(prompt(1)))
-        pipes.type(b"x\n")  # asked again, and visible again
-        pipes.expect(gbk(prompt(1)))
-        pipes.type(b"4\n")
-        pipes.expect(gbk(prompt(2)))
-        pipes.process.stdin.close()
-        self.assertEqual(pipes.process.wait(timeout=TIMEOUT_SECONDS), 0)
-
-    def test_bridge_shows_the_chinese_on_a_utf8_terminal(self):
-        # With a UTF-8 locale, and with none (the C locale), as in many shells.
-        for locale_name in ("C.UTF-8", "C"):
-            with self.subTest(locale_name):
-                self.run_through_bridge(dict(os.environ, LC_ALL=locale_name))
-
-    def run_through_bridge(self, env):
-        terminal = self.start([sys.executable, BRIDGE, SEQLIST], env)
-        terminal.expect(ASK_COUNT.encode("utf-8"))
-        terminal.type(b"1\r")
-        terminal.expect(prompt(1).encode("utf-8"))
-        terminal.type(b"-7\r")
-        terminal.expect(listing(-7).replace("\n", "\r\n").encode("utf-8"))
-        terminal.expect(PAUSE.encode("utf-8"))
+    def test_a_signal_ignored_by_the_parent_stays_ignored(self):
+        terminal = self.start(ignored=[signal.SIGHUP])
+        answer_to_pause(terminal)
+        terminal.process.send_signal(signal.SIGHUP)
         terminal.assert_still_running()
-        terminal.type(b"q")
+        terminal.type(b"k")
         self.assertEqual(terminal.exit_status(), 0)
         self.assert_modes_restored(terminal)
 
+    def test_the_pause_waits_with_the_output_in_a_file(self):
+        with tempfile.TemporaryFile() as output:
+            terminal = self.start(stdout=output)
+
+            def expect_in_file(text):
+                deadline = time.monotonic() + TIMEOUT_SECONDS
+                while True:
+                    output.seek(0)
+                    if gbk(text) in output.read():
+                        return
+                    self.assertLess(time.monotonic(), deadline, f"not written: {text!r}")
+                    time.sleep(0.02)
+
+            expect_in_file(ASK_COUNT)
+            terminal.type(b"1\r")
+            expect_in_file(prompt(1))
+            terminal.type(b"5\r")
+            expect_in_file(PAUSE)
+            terminal.assert_still_running()
+            terminal.type(b"k")
+            self.assertEqual(terminal.exit_status(), 0)
+            self.assert_modes_restored(terminal)
+
+
+class JobControlTest(unittest.TestCase):
+    """Ctrl-Z under an interactive shell with job control, then `fg`."""
+
+    def setUp(self):
+        self.shell = Shell()
+        self.addCleanup(self.shell.close)
+        self.modes_at_prompt = self.shell.modes()
+
+    def stop_and_continue(self):
+        self.shell.type(CTRL_Z)
+        self.shell.expect(b"Stopped")
+        self.shell.wait_for_prompt()
+        self.assertEqual(self.shell.modes(), self.modes_at_prompt, "modes not put back")
+        self.shell.run("fg")
+        self.shell.expect(b"\r\n")  # the shell names the job it continues
+
+    def test_ctrl_z_at_the_pause_then_fg_then_one_key(self):
+        self.shell.run(SEQLIST)
+        answer_to_pause(self.shell)
+        self.stop_and_continue()
+        self.shell.wait_for_key_mode()
+        self.shell.type(b"k")  # no Enter
+        self.assertNotIn(b"k", self.shell.wait_for_prompt(), "the key was echoed")
+        self.assertEqual(self.shell.last_status(), 0)
+        self.assertEqual(self.shell.modes(), self.modes_at_prompt)
+
+    def test_ctrl_z_while_a_number_is_read_then_fg(self):
+        self.shell.run(SEQLIST)
+        self.shell.expect(gbk(ASK_COUNT))
+        self.stop_and_continue()
+        self.shell.type(b"1\r")
+        self.shell.expect(gbk(prompt(1)))
+        self.shell.type(b"4\r")
+        self.shell.expect(gbk(PAUSE))
+        self.shell.type(b"k")
+        self.shell.wait_for_prompt()
+        self.assertEqual(self.shell.last_status(), 0)
+
+
+class NonBlockingInputTest(unittest.TestCase):
+    """Standard input left in non-blocking mode is waited for, not taken for
+    its end."""
+
+    def test_a_pipe_whose_data_arrives_in_parts(self):
+        read_end, write_end = os.pipe()
+        os.set_blocking(read_end, False)
+        process = subprocess.Popen([SEQLIST], stdin=read_end, stdout=subprocess.PIPE)
+        os.close(read_end)
+        data = SAMPLE_INPUT.encode()
+        for start in range(0, len(data), 3):
+            time.sleep(0.1)
+            os.write(write_end, data[start:start + 3])
+        os.close(write_end)
+        output, _ = process.communicate(timeout=TIMEOUT_SECONDS)
+        self.assertEqual(output.decode("gbk", "backslashreplace"), SAMPLE_TRANSCRIPT + PAUSE + "\n")
+        self.assertEqual(process.returncode, 0)
+
+    def test_a_terminal(self):
+        screens = []
+        for nonblocking in (False, True):
+            terminal = Terminal([SEQLIST], nonblocking=nonblocking)
+            self.addCleanup(terminal.close)
+            answer_to_pause(terminal)
+            terminal.assert_still_running()
+            terminal.type(b"k")
+            self.assertEqual(terminal.exit_status(), 0)
+            screens.append(terminal.screen)
+        self.assertEqual(screens[1].decode("gbk"), screens[0].decode("gbk"))
+
+
+class PipesTest(unittest.TestCase):
+    """Standard input and output are pipes, as under an IDE's console or
+    another program that drives it; the C library then buffers the output
+    fully unless the program makes a question visible itself."""
+
+    def test_questions_show_before_reads(self):
+        process = subprocess.Popen([SEQLIST], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(process.kill)
+        screen = b""
+
+        def expect(text):
+            nonlocal screen
+            deadline = time.monotonic() + TIMEOUT_SECONDS
+            while gbk(text) not in screen:
+                remaining = deadline - time.monotonic()
+                self.assertGreater(remaining, 0, f"not written: {text!r}")
+                if select.select([process.stdout], [], [], remaining)[0]:
+                    screen += os.read(process.stdout.fileno(), 4096)
+            screen = screen[screen.find(gbk(text)) + len(gbk(text)):]
+
+        def type_line(line):
+            process.stdin.write(line)
+            process.stdin.flush()
+
+        expect(ASK_COUNT)
+        type_line(b"2\n")
+        expect(prompt(1))
+        type_line(b"x\n")  # asked again, and visible again
+        expect(prompt(1))
+        type_line(b"4\n")
+        expect(prompt(2))
+        process.stdin.close()
+        self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 0)
+        process.stdout.close()
+
 
 if __name__ == "__main__":
-    SEQLIST, BRIDGE = (os.path.abspath(p) for p in sys.argv[1:3])
-    del sys.argv[1:3]
+    SEQLIST = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

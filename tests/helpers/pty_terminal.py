@@ -1,0 +1,163 @@
+"""A program on a real pseudo-terminal, used as a person would use it.
+
+The program runs on a fresh pseudo-terminal that is its controlling
+terminal, as under a shell: Ctrl-C there sends SIGINT to it. A test answers
+a prompt only after the prompt has appeared on the screen, so a prompt left
+in a buffer makes the test fail by time-out instead of hanging.
+"""
+
+import fcntl
+import os
+import resource
+import select
+import signal
+import struct
+import subprocess
+import termios
+import time
+
+TIMEOUT_SECONDS = 15
+STILL_WAITING_SECONDS = 0.5
+CTRL_Z = b"\x1a"
+
+
+class Terminal:
+    """`argv` on a new pseudo-terminal.
+
+    stdin, stdout: file objects to take the program's standard input or
+        output instead of the terminal.
+    stderr_on_screen: the program's standard error goes to the terminal
+        (a shell's prompt does), not to a pipe the test reads.
+    ignored: signals the program starts with set to be ignored (as under
+        nohup).
+    nonblocking: the terminal is left in non-blocking mode, as an earlier
+        program may leave it.
+    """
+
+    def __init__(self, argv, env=None, stdin=None, stdout=None, stderr_on_screen=False,
+                 ignored=(), nonblocking=False, size=(24, 80)):
+        self.master, self.slave = os.openpty()
+        self.resize(*size)
+        self.modes_before = termios.tcgetattr(self.slave)
+        self.screen = b""
+        self.seen = 0  # where the next expect starts looking
+        if nonblocking:
+            os.set_blocking(self.slave, False)
+
+        def become_session_leader():
+            os.setsid()
+            fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
+            for number in ignored:
+                signal.signal(number, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core files
+
+        self.process = subprocess.Popen(
+            argv, stdin=stdin or self.slave, stdout=stdout or self.slave,
+            stderr=self.slave if stderr_on_screen else subprocess.PIPE,
+            preexec_fn=become_session_leader, env=env)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self.process.stderr:
+            self.process.stderr.close()
+        os.close(self.master)
+        os.close(self.slave)
+
+    def _read(self, timeout):
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if ready:
+            try:
+                self.screen += os.read(self.master, 4096)
+            except OSError:  # the program has gone and closed its side
+                time.sleep(0.01)
+
+    def shown(self):
+        """The screen as the test reads it."""
+        return self.screen
+
+    def expect(self, text):
+        """Waits until `text` (bytes) appears after what was expected last;
+        returns what stood between the two."""
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while True:
+            screen = self.shown()
+            found = screen.find(text, self.seen)
+            if found >= 0:
+                between = screen[self.seen:found]
+                self.seen = found + len(text)
+                return between
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise AssertionError(
+                    f"not on the screen within {TIMEOUT_SECONDS}s: {text!r}\n"
+                    f"screen: {self.screen.decode('gbk', 'backslashreplace')!r}")
+            self._read(remaining)
+
+    def type(self, keys):
+        os.write(self.master, keys)
+
+    def modes(self):
+        return termios.tcgetattr(self.slave)
+
+    def wait_for_key_mode(self):
+        """Waits until the terminal is in key mode (echo and line editing
+        off), as the pause sets it."""
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while self.modes()[3] & (termios.ECHO | termios.ICANON):
+            if time.monotonic() > deadline:
+                raise AssertionError("the terminal did not enter key mode")
+            self._read(0.02)
+
+    def resize(self, rows, columns):
+        """Changes the window size; the terminal's foreground processes get
+        SIGWINCH."""
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+    def exit_status(self):
+        """Waits for the program to end, reading the screen meanwhile."""
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while self.process.poll() is None:
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not end")
+            self._read(0.05)
+        while True:  # what it wrote last may still wait in the terminal
+            before = len(self.screen)
+            self._read(0.1)
+            if len(self.screen) == before:
+                return self.process.returncode
+
+    def assert_still_running(self):
+        deadline = time.monotonic() + STILL_WAITING_SECONDS
+        while time.monotonic() < deadline:
+            self._read(0.05)
+        assert self.process.poll() is None, "the program ended before a key was pressed"
+
+
+class Shell(Terminal):
+    """An interactive bash with job control on the terminal, without its
+    start-up files or line editing, so that the terminal's modes at its
+    prompt are its plain ones."""
+
+    PROMPT = b"[shell]$ "
+
+    def __init__(self, env=None):
+        env = dict(env or os.environ, PS1=self.PROMPT.decode())
+        super().__init__(["bash", "--norc", "--noprofile", "--noediting", "-i"], env=env,
+                         stderr_on_screen=True)
+        self.expect(self.PROMPT)
+
+    def run(self, command):
+        """Types a command line; returns once the shell has echoed it."""
+        self.type(command.encode() + b"\r")
+        self.expect(command.encode() + b"\r\n")
+
+    def wait_for_prompt(self):
+        return self.expect(self.PROMPT)
+
+    def last_status(self):
+        self.run("echo status=$?")
+        line = self.expect(b"\r\n")
+        self.wait_for_prompt()
+        return int(line.split(b"=")[1])
