@@ -1,26 +1,31 @@
-"""The Windows build of seqlist, run under Wine with the same sessions as the
-POSIX transcript test.
+"""The Windows build of seqlist, run under Wine: with the same sessions as
+the POSIX transcript test, and on Wine's own console on a pseudo-terminal.
 
 Everything before the command processor's pause text must be the same GBK
 bytes as on POSIX, with "\\r\\n" for "\\n"; the command processor's text (its
 own, in Wine's language) must come after all of the program's output, though
 standard output is a file; the exit status is 0.
 
-Standard input and output are files, not pipes: Wine's helper processes
-inherit the standard handles, and a pipe would stay open until they end. All
-runs share one private Wine prefix in the build tree.
+For the sessions, standard input and output are files, not pipes: Wine's
+helper processes inherit the standard handles, and a pipe would stay open
+until they end. On the console, Wine draws the GBK text in its own code page
+and moves the cursor instead of writing blanks, so the test matches the
+ASCII tags only, with the escape sequences stripped. All runs share one
+private Wine prefix in the build tree.
 
 Usage: test_wine.py SEQLIST_EXE WINE_PREFIX
 Exits 77 (skipped) when Wine is not installed.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
+from pty_terminal import Terminal
 from sessions import SESSIONS
 from transcript import gbk
 
@@ -56,6 +61,18 @@ def run(typed):
             return result.returncode, f.read()
 
 
+class WineConsole(Terminal):
+    """The program on Wine's console, drawn on a pseudo-terminal."""
+
+    ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
+
+    def __init__(self):
+        super().__init__(["wine", EXE], env=wine_environment(), stderr_on_screen=True)
+
+    def shown(self):
+        return self.ESCAPE.sub(b"", self.screen)
+
+
 class WineTest(unittest.TestCase):
     maxDiff = None
 
@@ -79,6 +96,21 @@ class WineTest(unittest.TestCase):
                 self.assertTrue(pause_text.strip(), "no pause text after the output")
                 self.assertNotIn(b"[", pause_text, "program output after the pause text")
                 self.assertEqual(status, 0)
+
+    def test_console_questions_show_before_reads_and_the_pause_waits(self):
+        console = WineConsole()
+        self.addCleanup(console.close)
+        console.expect(b"[WAITING]")
+        # Wine's console takes the terminal over (raw) once it has started.
+        console.wait_for_key_mode()
+        console.type(b"3\r")
+        for number in (10, 20, 30):
+            console.expect(b"[INPUT]")
+            console.type(b"%d\r" % number)
+        console.expect(b"[1020030]")  # the last listing, its blanks drawn as moves
+        console.assert_still_running()
+        console.type(b"k")
+        self.assertEqual(console.exit_status(), 0)
 
 
 if __name__ == "__main__":
