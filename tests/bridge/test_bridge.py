@@ -9,6 +9,7 @@ Usage: test_bridge.py SEQLIST BRIDGE RUN_SCRIPT
 """
 
 import os
+import shutil
 import signal
 import sys
 import tempfile
@@ -119,6 +120,28 @@ class BridgeTest(unittest.TestCase):
                 end(terminal)
                 self.assertEqual(terminal.exit_status(), status)
                 self.assert_modes_restored(terminal)
+
+
+class LuitTest(unittest.TestCase):
+    """The README's other way: luit -encoding GBK PROGRAM."""
+
+    def test_the_readme_luit_line(self):
+        if shutil.which("luit") is None:
+            self.skipTest("luit is not installed")
+        terminal = Terminal(["luit", "-encoding", "GBK", SEQLIST], env=UTF8)
+        self.addCleanup(terminal.close)
+        terminal.expect(shown(ASK_COUNT))
+        terminal.type(b"1\r")
+        terminal.expect(shown(prompt(1)))
+        terminal.type(b"9\r")
+        terminal.expect(shown(PAUSE))
+        terminal.assert_still_running()
+        terminal.type(b"k")
+        status = terminal.exit_status()
+        self.assertNotEqual(status, -signal.SIGSEGV,
+                            "luit crashed: the luit of x11-utils needs xfonts-encodings")
+        self.assertEqual(status, 0)
+        self.assertEqual(terminal.modes(), terminal.modes_before)
 
 
 class BridgeJobControlTest(unittest.TestCase):

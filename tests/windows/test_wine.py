@@ -19,46 +19,15 @@ Exits 77 (skipped) when Wine is not installed.
 
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 from pty_terminal import Terminal
 from sessions import SESSIONS
 from transcript import gbk
+from wine import Wine, missing_tools, split_at_pause
 
-EXE = PREFIX = None
-TIMEOUT_SECONDS = 120
-
-
-def wine_environment():
-    env = dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all",
-               # no dialogs offering to install .NET or a browser engine
-               WINEDLLOVERRIDES="mscoree,mshtml=")
-    env.pop("DISPLAY", None)
-    return env
-
-
-def make_prefix():
-    if not os.path.isdir(os.path.join(PREFIX, "drive_c")):
-        subprocess.run(["wineboot", "--init"], env=wine_environment(), check=True,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300)
-
-
-def run(typed):
-    with tempfile.TemporaryDirectory() as work:
-        stdin_path, stdout_path = (os.path.join(work, n) for n in ("stdin", "stdout"))
-        with open(stdin_path, "wb") as f:
-            f.write(typed.encode("ascii"))
-        with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
-            result = subprocess.run(["wine", EXE], stdin=stdin, stdout=stdout,
-                                    stderr=subprocess.DEVNULL, env=wine_environment(),
-                                    timeout=TIMEOUT_SECONDS, check=False)
-        with open(stdout_path, "rb") as f:
-            return result.returncode, f.read()
+EXE = WINE = None
 
 
 class WineConsole(Terminal):
@@ -67,7 +36,7 @@ class WineConsole(Terminal):
     ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 
     def __init__(self):
-        super().__init__(["wine", EXE], env=wine_environment(), stderr_on_screen=True)
+        super().__init__(["wine", EXE], env=WINE.environment(), stderr_on_screen=True)
 
     def shown(self):
         return self.ESCAPE.sub(b"", self.screen)
@@ -78,21 +47,20 @@ class WineTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        make_prefix()
+        WINE.start()
 
     @classmethod
     def tearDownClass(cls):
-        subprocess.run(["wineserver", "--kill"], env=wine_environment(), check=False)
+        WINE.stop()
 
     def test_sessions(self):
         for name, (typed, expected) in SESSIONS.items():
             with self.subTest(name):
-                status, output = run(typed)
-                program_output = gbk(expected).replace(b"\n", b"\r\n")
-                self.assertEqual(output[:len(program_output)].decode("gbk", "backslashreplace"),
+                status, output = WINE.run([EXE], typed.encode("ascii"))
+                program_part, program_output, pause_text = split_at_pause(output, gbk(expected))
+                self.assertEqual(program_part.decode("gbk", "backslashreplace"),
                                  program_output.decode("gbk"))
-                self.assertEqual(output[:len(program_output)], program_output)
-                pause_text = output[len(program_output):]
+                self.assertEqual(program_part, program_output)
                 self.assertTrue(pause_text.strip(), "no pause text after the output")
                 self.assertNotIn(b"[", pause_text, "program output after the pause text")
                 self.assertEqual(status, 0)
@@ -114,10 +82,10 @@ class WineTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    missing = [tool for tool in ("wine", "wineboot", "wineserver") if shutil.which(tool) is None]
-    if missing:
-        print(f"SKIPPED: Wine is not installed (no {', '.join(missing)})")
+    if missing_tools():
+        print(f"SKIPPED: Wine is not installed (no {', '.join(missing_tools())})")
         sys.exit(77)
-    EXE, PREFIX = (os.path.abspath(p) for p in sys.argv[1:3])
+    EXE = os.path.abspath(sys.argv[1])
+    WINE = Wine(os.path.abspath(sys.argv[2]))
     del sys.argv[1:3]
     unittest.main(verbosity=2)

@@ -1,0 +1,67 @@
+"""Running Windows programs under Wine for the tests.
+
+Each test keeps a private Wine prefix in its build tree. Standard input and
+output are files, not pipes: Wine's helper processes inherit the standard
+handles, and a pipe would stay open until they end.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+TIMEOUT_SECONDS = 120
+
+
+def missing_tools():
+    """The Wine commands that are not installed."""
+    return [tool for tool in ("wine", "wineboot", "wineserver", "winepath")
+            if shutil.which(tool) is None]
+
+
+class Wine:
+    def __init__(self, prefix):
+        self.prefix = prefix
+
+    def environment(self):
+        env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                   # no dialogs offering to install .NET or a browser engine
+                   WINEDLLOVERRIDES="mscoree,mshtml=")
+        env.pop("DISPLAY", None)
+        return env
+
+    def start(self):
+        """Makes the prefix on first use."""
+        if not os.path.isdir(os.path.join(self.prefix, "drive_c")):
+            subprocess.run(["wineboot", "--init"], env=self.environment(), check=True,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=300)
+
+    def stop(self):
+        subprocess.run(["wineserver", "--kill"], env=self.environment(), check=False)
+
+    def windows_path(self, path):
+        return subprocess.run(["winepath", "-w", path], env=self.environment(), check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+    def run(self, argv, typed):
+        """Runs argv (after "wine") with `typed` (bytes) as standard input
+        from a file; returns (exit status, standard output)."""
+        with tempfile.TemporaryDirectory() as work:
+            stdin_path, stdout_path = (os.path.join(work, n) for n in ("stdin", "stdout"))
+            with open(stdin_path, "wb") as f:
+                f.write(typed)
+            with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
+                result = subprocess.run(["wine", *argv], stdin=stdin, stdout=stdout,
+                                        stderr=subprocess.DEVNULL, env=self.environment(),
+                                        timeout=TIMEOUT_SECONDS, check=False)
+            with open(stdout_path, "rb") as f:
+                return result.returncode, f.read()
+
+
+def split_at_pause(output, expected):
+    """Splits a Windows run's output into the part that must be the
+    program's (`expected`, in GBK with "\\r\\n" line ends) and what the
+    command processor's pause wrote after it."""
+    program_output = expected.replace(b"\n", b"\r\n")
+    return output[:len(program_output)], program_output, output[len(program_output):]
