@@ -4,7 +4,8 @@
 // texts (console_write.cpp), reading and asking for numbers
 // (console_read.cpp). What differs between platforms has a file per side:
 // how the C library's stdio is called (console_stdio_*.cpp, behind
-// console_stdio.h) and how the pause waits (console_pause_*.cpp). Nothing
+// console_stdio.h; in a browser the page stands in for it) and how the pause
+// waits (console_pause_*.cpp). The sides are POSIX, Windows and web. Nothing
 // here allocates memory.
 #ifndef SEQLIST_CONSOLE_H
 #define SEQLIST_CONSOLE_H

@@ -1,9 +1,10 @@
 // The C library's stdio as the console layer uses it, private to the layer.
 // Each platform spells it its own way (console_stdio_posix.cpp,
-// console_stdio_windows.cpp): the program has one thread, so where the C
-// library offers calls without the stream's lock, these use them; taking
-// the lock on every byte and every message would cost more than the reading
-// and writing themselves.
+// console_stdio_windows.cpp; console_stdio_web.cpp, where the page stands in
+// for stdio). The program has one thread, so where the C library offers
+// calls without the stream's lock, these use them; taking the lock on every
+// byte and every message would cost more than the reading and writing
+// themselves.
 #ifndef SEQLIST_CONSOLE_STDIO_H
 #define SEQLIST_CONSOLE_STDIO_H
 

@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Serves a folder of static files on 127.0.0.1 and prints the address.
+
+usage: serve_site.py FOLDER [PORT]
+
+Without PORT, 8000 is tried first, then any free port. Nothing but the
+folder is served, and only to this machine.
+"""
+
+import functools
+import http.server
+import sys
+import threading
+
+PREFERRED_PORT = 8000
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class SiteServer:
+    """`folder` served on 127.0.0.1 from a thread of its own."""
+
+    def __init__(self, folder, port=0, quiet=True):
+        handler = functools.partial(
+            QuietHandler if quiet else http.server.SimpleHTTPRequestHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.origin = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__.strip().splitlines()[2])
+    folder = sys.argv[1]
+    if len(sys.argv) == 3:
+        server = SiteServer(folder, int(sys.argv[2]), quiet=False)
+    else:
+        try:
+            server = SiteServer(folder, PREFERRED_PORT, quiet=False)
+        except OSError:
+            server = SiteServer(folder, 0, quiet=False)
+    print(f"Serving {folder} at {server.origin}/ (Ctrl-C ends it)", flush=True)
+    try:
+        server.thread.join()
+    except KeyboardInterrupt:
+        server.stop()
+
+
+if __name__ == "__main__":
+    main()
