@@ -10,6 +10,7 @@
 // typed before it do not count. When a run ends, the page offers another
 // (the button, or Enter), which starts from a new program instance and so
 // from an empty list.
+import { ListView } from "./list_view.js";
 import { Terminal } from "./xterm.js";
 
 const ENTER = "\r";
@@ -58,13 +59,13 @@ function columns(char) {
 }
 
 // One run's console: the line being edited, the bytes the program has not
-// read yet, and the program's side (nextByte, waitForKey, write, runEnded).
+// read yet, and the program's side (nextByte, waitForKey, write, showList,
+// runEnded). `events` is told of the list, of each write and of the end.
 class PageConsole {
-  constructor(terminal, encode, onWrite, onEnd) {
+  constructor(terminal, encode, events) {
     this.terminal = terminal;
     this.encode = encode;
-    this.onWrite = onWrite;
-    this.onEnd = onEnd;
+    this.events = events;
     this.decoder = new TextDecoder("gbk");
     this.line = []; // {bytes, width} of each character typed on the line
     this.ready = []; // bytes sent with Enter and not read yet
@@ -90,11 +91,15 @@ class PageConsole {
 
   write(bytes) {
     this.terminal.write(this.decoder.decode(bytes, { stream: true }));
-    this.onWrite();
+    this.events.write();
+  }
+
+  showList(list) {
+    this.events.list(list);
   }
 
   runEnded(exitStatus) {
-    this.onEnd(exitStatus);
+    this.events.end(exitStatus);
   }
 
   // --- the user's side ---
@@ -167,18 +172,9 @@ const again = document.getElementById("again");
 const encode = gbkEncoder();
 let current = null; // the console of the run under way, or null between runs
 
-// Other parts of the page (a view of the list) may follow the program.
-export const page = {
-  terminal,
-  listeners: { write: [], start: [], end: [] },
-  on(event, listener) {
-    this.listeners[event].push(listener);
-  },
-  emit(event, ...args) {
-    for (const listener of this.listeners[event]) listener(...args);
-  },
-};
-window.seqlist = page;
+const view = new ListView(document.getElementById("list-view"));
+// For the tests, and for anyone curious in the browser's console.
+window.seqlist = { terminal, view };
 
 terminal.onData((data) => {
   if (current) {
@@ -193,20 +189,17 @@ async function run() {
   again.hidden = true;
   terminal.reset();
   status.textContent = "Running: type the count, then the numbers, each followed by Enter.";
-  let instance = null; // the program's module, once it has started
-  const pageConsole = new PageConsole(
-    terminal,
-    encode,
-    () => page.emit("write", instance),
-    (exitStatus) => finish(exitStatus),
-  );
+  const pageConsole = new PageConsole(terminal, encode, {
+    list: (list) => view.attach(list),
+    write: () => view.update(),
+    end: (exitStatus) => finish(exitStatus),
+  });
   current = pageConsole;
-  instance = await globalThis.createSeqlist({
+  await globalThis.createSeqlist({
     seqlistPage: pageConsole,
     print: () => {},
     printErr: () => {},
   });
-  page.emit("start", instance);
   terminal.focus();
 }
 
@@ -214,7 +207,6 @@ function finish(exitStatus) {
   current = null;
   status.textContent = `The run has ended (exit status ${exitStatus}). Press Enter or the button to run again.`;
   again.hidden = false;
-  page.emit("end");
 }
 
 run();

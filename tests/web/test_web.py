@@ -1,14 +1,20 @@
 """The browser page: the program as WebAssembly on xterm.js, in headless
-Chromium, served from the build's site folder on 127.0.0.1.
+Chromium, served from the build's site folder on 127.0.0.1, and the view of
+the program's list beside it.
 
 Key by key, each answer sent only after its prompt is on the terminal, the
 terminal's text (read from xterm.js's buffer) must equal the expected
 transcript written in readable Chinese, with the typed echo. The page must
 load nothing from another host (the browser's network log).
 
-It reports the site's size and the time from loading the page to the first
-question, and writes a screenshot of the finished sample run into the build
-folder.
+The view of the list is drawn from the program's memory: during a batch it
+shows the length 0 and no element, since the batch is added to the length
+only at its end; each change is logged with the record as read, and an
+insertion ends with the shifted elements in place.
+
+It reports the site's size, the time from loading the page to the first
+question and the view's time per update, and writes screenshots of the
+finished sample run (the page, and the view alone) into the build folder.
 
 Usage: test_web.py SITE_DIR SCREENSHOT_DIR
 Exits 77 (skipped) when Chromium, ChromeDriver or Selenium is missing.
@@ -55,6 +61,24 @@ for (let i = 0; i < buffer.length; ++i) {
 return lines.join("\\n").replace(/\\n+$/, "");
 """
 
+# What the view shows: its length, each slot's value where it shows one, the
+# slots' highlights, and the steps it logged, once no shift is playing.
+VIEW_STATE = """
+const view = document.getElementById("list-view");
+const slots = [...view.querySelectorAll(".slot")];
+return {
+  animating: view.dataset.animating === "true",
+  length: Number(view.dataset.length),
+  values: slots.filter((s) => s.classList.contains("filled"))
+               .map((s) => [Number(s.dataset.position), s.querySelector(".value").textContent]),
+  shown: slots.filter((s) => s.querySelector(".value").textContent !== "").length,
+  moved: slots.filter((s) => s.classList.contains("moved")).map((s) => Number(s.dataset.position)),
+  inserted: slots.filter((s) => s.classList.contains("inserted"))
+                 .map((s) => Number(s.dataset.position)),
+  steps: [...view.querySelectorAll("#list-steps li")].map((li) => JSON.parse(li.dataset.elements)),
+};
+"""
+
 
 def typed(*answers):
     """What the page's terminal shows for a transcript: `answers` is a
@@ -73,7 +97,7 @@ def chromium():
     profile = tempfile.mkdtemp(prefix="chromium-profile-")
     for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1400,900", f"--user-data-dir={profile}"):
+                 "--disable-sync", "--window-size=1400,1100", f"--user-data-dir={profile}"):
         options.add_argument(flag)
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
@@ -128,6 +152,17 @@ class Page:
     def answer(self, question, keys):
         self.expect(question)
         self.type(keys + Keys.ENTER)
+
+    def view(self):
+        """The view's state, once any shift has finished playing."""
+        state = {}
+
+        def settled():
+            state.update(self.driver.execute_script(VIEW_STATE))
+            return not state["animating"]
+
+        self.wait(settled, "the view's shift did not end")
+        return state
 
     def assert_still_waiting(self):
         before = self.text()
@@ -208,6 +243,7 @@ class WebTest(unittest.TestCase):
         self.assertEqual(page.text(), SAMPLE, "the key was echoed")
         os.makedirs(SCREENSHOTS, exist_ok=True)
         self.driver.save_screenshot(os.path.join(SCREENSHOTS, "web-sample-run.png"))
+        print(f"screenshot: {os.path.join(SCREENSHOTS, 'web-sample-run.png')}")
 
         # Run again, with the button and then with Enter: a fresh run each time.
         for start_again in (lambda: self.driver.find_element(By.ID, "again").click(),
@@ -284,6 +320,97 @@ class WebTest(unittest.TestCase):
         program = sizes["seqlist.js"] + sizes["seqlist.wasm"]
         print(f"\n  program (seqlist.js + seqlist.wasm): {program / 1024:.1f} KiB;"
               f" the whole site: {sum(sizes.values()) / 1024:.1f} KiB")
+
+
+def numbered(elements):
+    """Slots as the view shows them: [position, text] from position 1."""
+    return [[position, str(e)] for position, e in enumerate(elements, start=1)]
+
+
+class ViewTest(unittest.TestCase):
+    """The view of the 100 slots, read from the program's memory."""
+
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = SiteServer(SITE)
+        cls.driver, cls.profile = chromium()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    def report_updates(self, run):
+        stats = self.driver.execute_script("return window.seqlist.view.stats;")
+        print(f"\nview, {run}: {stats['updates']} updates ({stats['changes']} changes),"
+              f" {stats['totalMs'] / stats['updates']:.3f} ms each on average,"
+              f" {stats['longestMs']:.2f} ms at the longest")
+
+    def run_through(self, count, elements):
+        """A run with `count` and `elements`, answered prompt by prompt, to
+        the pause; returns the page."""
+        page = Page(self.driver, self.server.origin)
+        page.answer(ASK_COUNT, str(count))
+        for position, e in enumerate(elements, start=1):
+            page.answer(prompt(position), str(e))
+        page.expect(PAUSE)
+        return page
+
+    def test_the_sample_run(self):
+        page = Page(self.driver, self.server.origin)
+        page.answer(ASK_COUNT, "5")
+        for position in (1, 2, 3):
+            page.answer(prompt(position), str(position))
+        page.expect(prompt(4))
+        during = page.view()
+        self.assertEqual((during["length"], during["shown"], during["steps"]), (0, 0, []),
+                         "the batch showed before its end")
+        page.type("4" + Keys.ENTER)
+        page.answer(prompt(5), "5")
+        page.expect(PAUSE)
+        after = page.view()
+        self.assertEqual(after["steps"], [[1, 2, 3, 4, 5], [1, 2, 0, 3, 4, 5]])
+        self.assertEqual(after["length"], 6)
+        self.assertEqual(after["values"], numbered([1, 2, 0, 3, 4, 5]))
+        self.assertEqual(after["shown"], 6, "a slot at or above the length shows a value")
+        self.assertEqual((after["inserted"], after["moved"]), ([3], [4, 5, 6]))
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+        self.driver.find_element(By.ID, "list-view").screenshot(
+            os.path.join(SCREENSHOTS, "web-list-view.png"))
+        page.type("k")
+        page.wait_for_end()
+        self.assertEqual(page.view()["values"], numbered([1, 2, 0, 3, 4, 5]))
+        self.report_updates("the sample run")
+
+    def test_a_refused_insertion_shifts_nothing(self):
+        page = self.run_through(2, [7, 8])
+        view = page.view()
+        self.assertEqual(view["steps"], [[7, 8]])
+        self.assertEqual((view["length"], view["values"]), (2, numbered([7, 8])))
+        self.assertEqual((view["moved"], view["inserted"]), ([], []))
+
+    def test_ninety_nine_reach_the_last_slot_by_the_shift(self):
+        elements = list(range(1, 100))
+        page = self.run_through(99, elements)
+        view = page.view()
+        after = elements[:2] + [0] + elements[2:]
+        self.assertEqual(view["steps"], [elements, after])
+        self.assertEqual((view["length"], view["values"]), (100, numbered(after)))
+        self.assertEqual(view["inserted"], [3])
+        self.assertEqual(view["moved"], list(range(4, 101)))
+        self.report_updates("count 99")
+
+    def test_run_again_starts_from_an_empty_view(self):
+        page = self.run_through(3, [4, 5, 6])
+        page.type("k")
+        page.wait_for_end()
+        self.driver.find_element(By.ID, "again").click()
+        page.wait(lambda: page.text() == ASK_COUNT, "no fresh run")
+        view = page.view()
+        self.assertEqual((view["length"], view["shown"], view["steps"]), (0, 0, []))
 
 
 if __name__ == "__main__":
