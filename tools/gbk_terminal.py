@@ -233,7 +233,7 @@ class TerminalBridge(Bridge):
         shell's meanwhile. On `fg` the run goes on where it was."""
         if stop_program:
             os.kill(self.child, signal.SIGSTOP)
-            pid, status = os.waitpid(self.child, os.WUNTRACED)
+            _, status = os.waitpid(self.child, os.WUNTRACED)
             if not os.WIFSTOPPED(status):
                 self.status = status  # it ended meanwhile
                 return

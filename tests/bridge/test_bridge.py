@@ -15,7 +15,7 @@ import sys
 import tempfile
 import unittest
 
-from pty_terminal import CTRL_Z, Shell, Terminal
+from pty_terminal import Shell, Terminal
 from sessions import SESSIONS
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, announce, listing, prompt
 
@@ -155,12 +155,8 @@ class BridgeJobControlTest(unittest.TestCase):
         self.shell.run(f"{sys.executable} {BRIDGE} {SEQLIST}")
 
     def stop_and_continue(self):
-        self.shell.type(CTRL_Z)
-        self.shell.expect(b"Stopped")
-        self.shell.wait_for_prompt()
-        self.assertEqual(self.shell.modes(), self.modes_at_prompt, "modes not put back")
-        self.shell.run("fg")
-        self.shell.expect(b"\r\n")  # the shell names the job it continues
+        self.assertEqual(self.shell.suspend(), self.modes_at_prompt, "modes not put back")
+        self.shell.resume()
 
     def finish(self):
         self.assertEqual(self.shell.last_status(), 0)

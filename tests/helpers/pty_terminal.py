@@ -156,6 +156,19 @@ class Shell(Terminal):
     def wait_for_prompt(self):
         return self.expect(self.PROMPT)
 
+    def suspend(self):
+        """Ctrl-Z to the job in the foreground; returns the terminal's modes
+        once the shell reports the job stopped and prompts again."""
+        self.type(CTRL_Z)
+        self.expect(b"Stopped")
+        self.wait_for_prompt()
+        return self.modes()
+
+    def resume(self):
+        """`fg`; returns once the shell has named the job it continues."""
+        self.run("fg")
+        self.expect(b"\r\n")
+
     def last_status(self):
         self.run("echo status=$?")
         line = self.expect(b"\r\n")

@@ -59,9 +59,15 @@ class Wine:
                 return result.returncode, f.read()
 
 
-def split_at_pause(output, expected):
-    """Splits a Windows run's output into the part that must be the
-    program's (`expected`, in GBK with "\\r\\n" line ends) and what the
-    command processor's pause wrote after it."""
+def check_windows_run(test, status, output, expected):
+    """Checks a Windows run against `expected` (the program's own output in
+    GBK, "\\n" line ends): everything before the command processor's pause
+    text is those bytes with "\\r\\n" line ends, the pause text comes after
+    all of it, and the exit status is 0."""
     program_output = expected.replace(b"\n", b"\r\n")
-    return output[:len(program_output)], program_output, output[len(program_output):]
+    program_part, pause_text = output[:len(program_output)], output[len(program_output):]
+    test.assertEqual(program_part.decode("gbk", "backslashreplace"), program_output.decode("gbk"))
+    test.assertEqual(program_part, program_output)
+    test.assertTrue(pause_text.strip(), "no pause text after the output")
+    test.assertNotIn(b"[", pause_text, "program output after the pause text")
+    test.assertEqual(status, 0)

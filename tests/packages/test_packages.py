@@ -30,7 +30,7 @@ import zipfile
 
 from sessions import SESSIONS
 from transcript import PAUSE, gbk
-from wine import Wine, missing_tools, split_at_pause
+from wine import Wine, check_windows_run, missing_tools
 
 PACKAGE_SCRIPT = WORK = README = WINE = None
 MINGW_GCC = "x86_64-w64-mingw32-gcc"
@@ -98,11 +98,7 @@ class PackagesTest(unittest.TestCase):
         for session, (typed, expected) in SESSIONS.items():
             with self.subTest(session):
                 status, output = WINE.run([exe], typed.encode("ascii"))
-                program_part, program_output, pause_text = split_at_pause(output, gbk(expected))
-                self.assertEqual(program_part.decode("gbk", "backslashreplace"),
-                                 program_output.decode("gbk"))
-                self.assertTrue(pause_text.strip(), "no pause text after the output")
-                self.assertEqual(status, 0)
+                check_windows_run(self, status, output, gbk(expected))
                 self.assertEqual(WINE.run(launcher, typed.encode("ascii")), (status, output),
                                  "the launcher changed the streams or the status")
 
@@ -128,9 +124,7 @@ class PackagesTest(unittest.TestCase):
             subprocess.run(argv, check=True, cwd=os.path.dirname(README))
             typed, expected = SESSIONS["count 5, numbers 1 to 5"]
             status, output = WINE.run([exe], typed.encode("ascii"))
-            program_part, program_output, _ = split_at_pause(output, gbk(expected))
-            self.assertEqual(program_part, program_output)
-            self.assertEqual(status, 0)
+            check_windows_run(self, status, output, gbk(expected))
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ import termios
 import time
 import unittest
 
-from pty_terminal import CTRL_Z, TIMEOUT_SECONDS, Shell, Terminal
+from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
 from sessions import SESSIONS
 from transcript import ASK_COUNT, PAUSE, gbk, listing, prompt
 
@@ -155,12 +155,8 @@ class JobControlTest(unittest.TestCase):
         self.modes_at_prompt = self.shell.modes()
 
     def stop_and_continue(self):
-        self.shell.type(CTRL_Z)
-        self.shell.expect(b"Stopped")
-        self.shell.wait_for_prompt()
-        self.assertEqual(self.shell.modes(), self.modes_at_prompt, "modes not put back")
-        self.shell.run("fg")
-        self.shell.expect(b"\r\n")  # the shell names the job it continues
+        self.assertEqual(self.shell.suspend(), self.modes_at_prompt, "modes not put back")
+        self.shell.resume()
 
     def test_ctrl_z_at_the_pause_then_fg_then_one_key(self):
         self.shell.run(SEQLIST)

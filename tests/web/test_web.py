@@ -215,7 +215,9 @@ RUNS = [
 ]
 
 
-class WebTest(unittest.TestCase):
+class BrowserTestCase(unittest.TestCase):
+    """The site served, and one headless Chromium for the class's tests."""
+
     maxDiff = None
 
     @classmethod
@@ -229,6 +231,8 @@ class WebTest(unittest.TestCase):
         cls.server.stop()
         shutil.rmtree(cls.profile, ignore_errors=True)
 
+
+class WebTest(BrowserTestCase):
     def open(self):
         return Page(self.driver, self.server.origin)
 
@@ -327,21 +331,8 @@ def numbered(elements):
     return [[position, str(e)] for position, e in enumerate(elements, start=1)]
 
 
-class ViewTest(unittest.TestCase):
+class ViewTest(BrowserTestCase):
     """The view of the 100 slots, read from the program's memory."""
-
-    maxDiff = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = SiteServer(SITE)
-        cls.driver, cls.profile = chromium()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.stop()
-        shutil.rmtree(cls.profile, ignore_errors=True)
 
     def report_updates(self, run):
         stats = self.driver.execute_script("return window.seqlist.view.stats;")

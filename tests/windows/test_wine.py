@@ -4,11 +4,7 @@ the POSIX transcript test, and on Wine's own console on a pseudo-terminal.
 Everything before the command processor's pause text must be the same GBK
 bytes as on POSIX, with "\\r\\n" for "\\n"; the command processor's text (its
 own, in Wine's language) must come after all of the program's output, though
-standard output is a file; the exit status is 0.
-
-For the sessions, standard input and output are files, not pipes: Wine's
-helper processes inherit the standard handles, and a pipe would stay open
-until they end. On the console, Wine draws the GBK text in its own code page
+standard output is a file; the exit status is 0. On the console, Wine draws the GBK text in its own code page
 and moves the cursor instead of writing blanks, so the test matches the
 ASCII tags only, with the escape sequences stripped. All runs share one
 private Wine prefix in the build tree.
@@ -25,7 +21,7 @@ import unittest
 from pty_terminal import Terminal
 from sessions import SESSIONS
 from transcript import gbk
-from wine import Wine, missing_tools, split_at_pause
+from wine import Wine, check_windows_run, missing_tools
 
 EXE = WINE = None
 
@@ -57,13 +53,7 @@ class WineTest(unittest.TestCase):
         for name, (typed, expected) in SESSIONS.items():
             with self.subTest(name):
                 status, output = WINE.run([EXE], typed.encode("ascii"))
-                program_part, program_output, pause_text = split_at_pause(output, gbk(expected))
-                self.assertEqual(program_part.decode("gbk", "backslashreplace"),
-                                 program_output.decode("gbk"))
-                self.assertEqual(program_part, program_output)
-                self.assertTrue(pause_text.strip(), "no pause text after the output")
-                self.assertNotIn(b"[", pause_text, "program output after the pause text")
-                self.assertEqual(status, 0)
+                check_windows_run(self, status, output, gbk(expected))
 
     def test_console_questions_show_before_reads_and_the_pause_waits(self):
         console = WineConsole()
