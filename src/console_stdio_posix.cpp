@@ -12,8 +12,9 @@ namespace {
 
 // After getc found nothing: a real end or a real error stays EOF; input
 // that is only not there yet (non-blocking) or a read cut short by a signal
-// is waited for and read again.
-int NextByteAfterNothing(std::FILE* in) {
+// is waited for and read again. Kept out of line, so that the byte fetch
+// that the reader inlines stays small.
+[[gnu::cold, gnu::noinline]] int NextByteAfterNothing(std::FILE* in) {
   for (;;) {
     const int error = errno;
     if (std::ferror(in) == 0 || (!NoDataYet(error) && error != EINTR)) {
