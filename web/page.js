@@ -21,25 +21,31 @@ const NEWLINE = 0x0a;
 const UNKNOWN = [0x3f]; // "?" for a character GBK lacks
 
 // GBK has no TextEncoder; the reverse of the decoder's double-byte table is
-// built once, at load.
+// built on the first character that needs it, not at load: most runs type
+// only digits.
 function gbkEncoder() {
-  const table = new Map();
-  const decoder = new TextDecoder("gbk");
-  const pair = new Uint8Array(2);
-  for (let lead = 0x81; lead <= 0xfe; ++lead) {
-    for (let trail = 0x40; trail <= 0xfe; ++trail) {
-      if (trail === 0x7f) continue;
-      pair[0] = lead;
-      pair[1] = trail;
-      const char = decoder.decode(pair);
-      if (char.length === 1 && char !== "\ufffd" && !table.has(char)) {
-        table.set(char, [lead, trail]);
+  let table = null;
+  const build = () => {
+    table = new Map();
+    const decoder = new TextDecoder("gbk");
+    const pair = new Uint8Array(2);
+    for (let lead = 0x81; lead <= 0xfe; ++lead) {
+      for (let trail = 0x40; trail <= 0xfe; ++trail) {
+        if (trail === 0x7f) continue;
+        pair[0] = lead;
+        pair[1] = trail;
+        const char = decoder.decode(pair);
+        if (char.length === 1 && char !== "\ufffd" && !table.has(char)) {
+          table.set(char, [lead, trail]);
+        }
       }
     }
-  }
+  };
   return (char) => {
     const code = char.codePointAt(0);
-    return code < 0x80 ? [code] : table.get(char) ?? UNKNOWN;
+    if (code < 0x80) return [code];
+    if (table === null) build();
+    return table.get(char) ?? UNKNOWN;
   };
 }
 

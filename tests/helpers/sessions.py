@@ -5,8 +5,25 @@ Typed input is not echoed when it comes from a file, so a prompt and the next
 text stand side by side.
 """
 
+import subprocess
+import tempfile
+
 from transcript import (ACCESS_WARNING, ASK_COUNT, INVALID_NUMBER, SIZE_WARNING, announce,
                         input_ended, inserted, length, listing, prompt, prompts)
+
+
+TIMEOUT_SECONDS = 60
+
+
+def run_session(argv, typed):
+    """Runs argv with `typed` (text) as its standard input, from a file, as
+    a user's input file would be; returns the finished process, its output
+    captured."""
+    with tempfile.TemporaryFile() as stdin:
+        stdin.write(typed.encode("ascii", "surrogateescape"))
+        stdin.seek(0)
+        return subprocess.run(argv, stdin=stdin, capture_output=True, timeout=TIMEOUT_SECONDS,
+                              check=False)
 
 
 def numbers(first, last):

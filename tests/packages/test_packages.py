@@ -28,23 +28,13 @@ import tempfile
 import unittest
 import zipfile
 
-from sessions import SESSIONS
+from sessions import SESSIONS, run_session
 from transcript import PAUSE, gbk
 from wine import Wine, check_windows_run, missing_tools
 
 PACKAGE_SCRIPT = WORK = README = WINE = None
 MINGW_GCC = "x86_64-w64-mingw32-gcc"
 MINGW_GXX = "x86_64-w64-mingw32-g++"
-TIMEOUT_SECONDS = 60
-
-
-def run(argv, typed):
-    with tempfile.TemporaryFile() as stdin:
-        stdin.write(typed)
-        stdin.seek(0)
-        result = subprocess.run(argv, stdin=stdin, capture_output=True,
-                                timeout=TIMEOUT_SECONDS, check=False)
-    return result.returncode, result.stdout
 
 
 class PackagesTest(unittest.TestCase):
@@ -86,7 +76,8 @@ class PackagesTest(unittest.TestCase):
         for name, argv in programs.items():
             for session, (typed, expected) in SESSIONS.items():
                 with self.subTest(f"{name}: {session}"):
-                    status, output = run(argv, typed.encode("ascii"))
+                    result = run_session(argv, typed)
+                    status, output = result.returncode, result.stdout
                     self.assertEqual(output.decode("gbk", "backslashreplace"),
                                      expected + PAUSE + "\n")
                     self.assertEqual(output, gbk(expected + PAUSE + "\n"))

@@ -5,25 +5,13 @@ Usage: test_sessions.py PROGRAM
 """
 
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
 
-from sessions import SESSIONS
+from sessions import SESSIONS, run_session
 from transcript import PAUSE, gbk
 
 PROGRAM = None
-TIMEOUT_SECONDS = 60
-
-
-def run(program, typed):
-    """Runs program with `typed` (text) as its standard input, from a file."""
-    with tempfile.TemporaryFile() as stdin:
-        stdin.write(typed.encode("ascii", "surrogateescape"))
-        stdin.seek(0)
-        return subprocess.run([program], stdin=stdin, capture_output=True,
-                              timeout=TIMEOUT_SECONDS, check=False)
 
 
 def readable(data):
@@ -36,7 +24,7 @@ class SessionTest(unittest.TestCase):
     def test_sessions(self):
         for name, (typed, expected) in SESSIONS.items():
             with self.subTest(name):
-                result = run(PROGRAM, typed)
+                result = run_session([PROGRAM], typed)
                 want = gbk(expected + PAUSE + "\n")
                 if result.stdout != want:
                     # Show the difference readably, then insist on the bytes.

@@ -38,8 +38,8 @@ except ImportError:
     webdriver = None
 
 from serve_site import SiteServer
-from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, ACCESS_WARNING, announce,
-                        input_ended, inserted, length, listing, prompt)
+from sessions import accepted_insertion, refused_insertion
+from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce, input_ended, prompt
 
 SITE = SCREENSHOTS = None
 TIMEOUT_SECONDS = 20
@@ -182,36 +182,30 @@ def sample_run(page):
 
 SAMPLE = typed((ASK_COUNT, "5"), (announce(5), None),
                *((prompt(p), str(p)) for p in range(1, 6)),
-               (length(5) + listing(1, 2, 3, 4, 5) + inserted(3, 0) + length(6) +
-                listing(1, 2, 0, 3, 4, 5) + PAUSE, None))
-
-
-def tail_refused(*elements):
-    n = len(elements)
-    return length(n) + listing(*elements) + ACCESS_WARNING + length(n) + listing(*elements)
+               (accepted_insertion(1, 2, 3, 4, 5) + PAUSE, None))
 
 
 # (name, keys typed at each question, expected terminal text); each run then
 # gets one key at the pause.
 RUNS = [
-    ("count 0", ["0"], typed((ASK_COUNT, "0"), (announce(0) + tail_refused() + PAUSE, None))),
+    ("count 0", ["0"], typed((ASK_COUNT, "0"), (announce(0) + refused_insertion() + PAUSE, None))),
     ("count 2", ["2", "-1", "-2"],
      typed((ASK_COUNT, "2"), (announce(2), None), (prompt(1), "-1"), (prompt(2), "-2"),
-           (tail_refused(-1, -2) + PAUSE, None))),
+           (refused_insertion(-1, -2) + PAUSE, None))),
     ("count 100", ["100"],
-     typed((ASK_COUNT, "100"), (SIZE_WARNING + tail_refused() + PAUSE, None))),
+     typed((ASK_COUNT, "100"), (SIZE_WARNING + refused_insertion() + PAUSE, None))),
     ("invalid count", ["abc", "1", "7"],
      typed((ASK_COUNT, "abc"), (INVALID_NUMBER + ASK_COUNT, "1"), (announce(1), None),
-           (prompt(1), "7"), (tail_refused(7) + PAUSE, None))),
+           (prompt(1), "7"), (refused_insertion(7) + PAUSE, None))),
     ("invalid element", ["1", "1.5", "8"],
      typed((ASK_COUNT, "1"), (announce(1), None), (prompt(1), "1.5"),
-           (INVALID_NUMBER + prompt(1), "8"), (tail_refused(8) + PAUSE, None))),
+           (INVALID_NUMBER + prompt(1), "8"), (refused_insertion(8) + PAUSE, None))),
     ("a Chinese character typed and erased", ["五" + Keys.BACKSPACE + "1", "9"],
      typed((ASK_COUNT, "1"), (announce(1), None), (prompt(1), "9"),
-           (tail_refused(9) + PAUSE, None))),
+           (refused_insertion(9) + PAUSE, None))),
     ("a Chinese character is an invalid token", ["五", "1", "6"],
      typed((ASK_COUNT, "五"), (INVALID_NUMBER + ASK_COUNT, "1"), (announce(1), None),
-           (prompt(1), "6"), (tail_refused(6) + PAUSE, None))),
+           (prompt(1), "6"), (refused_insertion(6) + PAUSE, None))),
 ]
 
 
@@ -287,8 +281,7 @@ class WebTest(BrowserTestCase):
         self.assertEqual(page.text(), typed(
             (ASK_COUNT, "4"), (announce(4), None), (prompt(1), "1"), (prompt(2), "2"),
             (prompt(3), "3"),
-            (prompt(4) + input_ended(3) + length(3) + listing(1, 2, 3) + inserted(3, 0) +
-             length(4) + listing(1, 2, 0, 3) + PAUSE, None)))
+            (prompt(4) + input_ended(3) + accepted_insertion(1, 2, 3) + PAUSE, None)))
 
     def test_keys_typed_before_the_pause_do_not_count(self):
         page = self.open()
