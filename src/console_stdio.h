@@ -15,10 +15,13 @@
 // or on a read error.
 int ConsoleNextByte(std::FILE* in);
 
-// Hands `size` bytes at `bytes` to the buffer of `out`.
+// Writes the `size` bytes at `bytes` to `out`, all of them unless the
+// stream fails for good. A side may keep them in the stream's buffer until
+// ConsoleFlush, or write them at once (POSIX, where the output may be
+// non-blocking: it waits for room rather than losing bytes).
 void ConsoleWriteBytes(std::FILE* out, const char* bytes, std::size_t size);
 
-// Writes out what the buffer of `out` holds.
+// Writes out what the buffer of `out` holds, if anything.
 void ConsoleFlush(std::FILE* out);
 
 #endif

@@ -1,10 +1,12 @@
-// Waiting for input on POSIX systems, shared by the reader's stdio and the
-// pause; private to the console layer.
+// Waiting for a file descriptor on POSIX systems, shared by the console's
+// stdio and the pause; private to the console layer.
 //
-// A parent may leave standard input in non-blocking mode (a pipe, or a
-// terminal left so by an earlier program). A read then fails with EAGAIN
-// while no data has arrived yet, which is neither the end of the input nor
-// an error: the console waits for the data instead.
+// A parent may leave standard input or output in non-blocking mode (a pipe,
+// or a terminal left so by an earlier program, whose open description the
+// program shares). A read then fails with EAGAIN while no data has arrived
+// yet, and a write while the reader has not made room yet. Neither is the
+// end of the input or an error: the console waits, without spinning, and
+// tries again.
 #ifndef SEQLIST_CONSOLE_WAIT_POSIX_H
 #define SEQLIST_CONSOLE_WAIT_POSIX_H
 
@@ -12,17 +14,24 @@
 
 #include <cerrno>
 
-// Whether a read that failed with `error` found only that no data has
-// arrived yet.
+// Whether a read or write that failed with `error` only found that it would
+// have to wait.
 inline bool NoDataYet(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
-// Waits, without spinning, until fd has data, its end, or an error to read.
-inline void WaitForInput(int fd) {
+// Waits until fd is ready for `events`, has reached its end, or has an
+// error to report. A signal that interrupts the wait does not end it.
+inline void WaitFor(int fd, short events) {
   struct pollfd wanted = {};
   wanted.fd = fd;
-  wanted.events = POLLIN;
+  wanted.events = events;
   while (poll(&wanted, 1, -1) < 0 && errno == EINTR) {
   }
 }
+
+// Waits until fd has data, its end, or an error to read.
+inline void WaitForInput(int fd) { WaitFor(fd, POLLIN); }
+
+// Waits until fd takes more bytes, or has an error to report.
+inline void WaitForOutput(int fd) { WaitFor(fd, POLLOUT); }
 
 #endif

@@ -1,7 +1,8 @@
 """What a whole run with 99 numbers piped in costs, under valgrind.
 
-- The program's own code allocates nothing: the only heap blocks are the C
-  library's buffers for standard input and output.
+- The program's own code allocates nothing: the only heap block is the C
+  library's buffer for standard input (the output is written without stdio's
+  buffer).
 - It costs at most 0.7 times the instructions of the plain stdio version of
   the same demonstration (stdio_baseline.cpp). Instructions, not seconds, so
   the figure is the same on a busy machine; both run with the same small
@@ -20,7 +21,7 @@ import tempfile
 import unittest
 
 SEQLIST = BASELINE = VALGRIND = None
-MAX_ALLOCATIONS = 2  # glibc: one buffer for stdin, one for stdout
+MAX_ALLOCATIONS = 1  # glibc's buffer for stdin
 MAX_INSTRUCTION_RATIO = 0.7
 ENVIRONMENT = {"LC_ALL": "C"}
 NINETY_NINE_NUMBERS = "99\n" + "".join(f"{v}\n" for v in range(1, 100))
@@ -43,7 +44,7 @@ def instructions(program):
 
 
 class FootprintTest(unittest.TestCase):
-    def test_heap_holds_only_the_stream_buffers(self):
+    def test_heap_holds_only_the_input_buffer(self):
         log = valgrind(["--leak-check=full", "--error-exitcode=1"], SEQLIST)
         usage = re.search(r"total heap usage: ([\d,]+) allocs", log)
         allocations = int(usage.group(1).replace(",", ""))

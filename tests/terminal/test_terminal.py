@@ -22,7 +22,7 @@ import unittest
 
 from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
 from sessions import SESSIONS
-from transcript import ASK_COUNT, PAUSE, gbk, listing, prompt
+from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, gbk, listing, prompt
 
 SEQLIST = None
 SAMPLE_INPUT, SAMPLE_TRANSCRIPT = SESSIONS["count 5, numbers 1 to 5"]
@@ -206,6 +206,59 @@ class NonBlockingInputTest(unittest.TestCase):
             self.addCleanup(terminal.close)
             answer_to_pause(terminal)
             terminal.assert_still_running()
+            terminal.type(b"k")
+            self.assertEqual(terminal.exit_status(), 0)
+            screens.append(terminal.screen)
+        self.assertEqual(screens[1].decode("gbk"), screens[0].decode("gbk"))
+
+
+class NonBlockingOutputTest(unittest.TestCase):
+    """Standard output left in non-blocking mode: a write that finds no room
+    waits for it, and no byte is lost. Each run writes far more than a pipe
+    or a terminal holds (64 KiB and 4 KiB here) while the reader lags."""
+
+    INVALID_COUNTS = 3000  # about 300 KB of warnings and questions
+
+    def test_a_pipe_read_slowly(self):
+        typed = "x\n" * self.INVALID_COUNTS + SAMPLE_INPUT
+        expected = ASK_COUNT + (INVALID_NUMBER + ASK_COUNT) * self.INVALID_COUNTS
+        expected += SAMPLE_TRANSCRIPT[len(ASK_COUNT):] + PAUSE + "\n"
+        with tempfile.TemporaryFile() as stdin:
+            stdin.write(typed.encode())
+            stdin.seek(0)
+            read_end, write_end = os.pipe()
+            os.set_blocking(write_end, False)
+            process = subprocess.Popen([SEQLIST], stdin=stdin, stdout=write_end)
+            self.addCleanup(process.kill)
+            os.close(write_end)
+            output = b""
+            deadline = time.monotonic() + TIMEOUT_SECONDS
+            while data := os.read(read_end, 4096):
+                output += data
+                self.assertLess(time.monotonic(), deadline, "the output did not end")
+                time.sleep(0.001)  # slower than the program writes
+            os.close(read_end)
+        self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 0)
+        self.assertEqual(len(output), len(gbk(expected)), "bytes were lost")
+        self.assertEqual(output.decode("gbk", "backslashreplace"), expected)
+
+    def test_a_terminal_that_shares_the_description(self):
+        """The same screen as with a blocking terminal, though the test stops
+        reading it while a long line of invalid counts is answered."""
+        line = b" ".join([b"x"] * 2000) + b"\r"  # within a terminal line's 4095 bytes
+        screens = []
+        for nonblocking in (False, True):
+            terminal = Terminal([SEQLIST], nonblocking=nonblocking)
+            self.addCleanup(terminal.close)
+            terminal.expect(gbk(ASK_COUNT))
+            terminal.type(line)
+            time.sleep(0.5)  # the terminal fills up meanwhile
+            for _ in range(2000):
+                terminal.expect(gbk(INVALID_NUMBER.replace("\n", "\r\n") + ASK_COUNT))
+            terminal.type(b"1\r")
+            terminal.expect(gbk(prompt(1)))
+            terminal.type(b"5\r")
+            terminal.expect(gbk(PAUSE))
             terminal.type(b"k")
             self.assertEqual(terminal.exit_status(), 0)
             screens.append(terminal.screen)
