@@ -1,27 +1,42 @@
 """tools/gbk_terminal.py, the bridge that shows the program's GBK on a UTF-8
-terminal, and scripts/run, which runs the program behind it.
+terminal; scripts/run and bin/seqlist-utf8, which run the program behind it.
 
-Every run is on a real pseudo-terminal, each answer sent only after its
-prompt is on the screen; after every run the user's terminal modes must be
-exactly as before.
+The bridge translates the program's output only: the program reads the
+user's terminal itself. Every run is on a real pseudo-terminal, each answer
+sent only after its prompt is on the screen; after every run the terminal's
+modes must be exactly as before.
 
-Usage: test_bridge.py SEQLIST BRIDGE RUN_SCRIPT
+Usage: test_bridge.py SEQLIST BRIDGE RUN_SCRIPT SEQLIST_UTF8
 """
 
+import importlib.util
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
+import time
 import unittest
+from unittest import mock
 
-from pty_terminal import Shell, Terminal
+from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
 from sessions import SESSIONS
-from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, announce, listing, prompt
+from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, announce, length, listing, prompt
 
-SEQLIST = BRIDGE = RUN_SCRIPT = None
-UTF8 = dict(os.environ, LC_ALL="C.UTF-8")
+SEQLIST = BRIDGE = RUN_SCRIPT = SEQLIST_UTF8 = None
+LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
 SAMPLE_INPUT, SAMPLE_TRANSCRIPT = SESSIONS["count 5, numbers 1 to 5"]
+PASTE_BYTES = 1 << 20
+
+
+def with_locale(**variables):
+    """The test's environment with only the given locale variables set."""
+    env = {k: v for k, v in os.environ.items() if k not in LOCALE_VARIABLES}
+    return dict(env, **variables)
+
+
+UTF8 = with_locale(LC_ALL="C.UTF-8")
 
 # Prints the terminal's size at the start and after each resize, until a
 # line is typed.
@@ -41,6 +56,24 @@ def shown(text):
     return text.replace("\n", "\r\n").encode("utf-8")
 
 
+def program_under(bridge_pid):
+    """The process id of the program that the bridge runs."""
+    deadline = time.monotonic() + TIMEOUT_SECONDS
+    while time.monotonic() < deadline:
+        found = subprocess.run(["pgrep", "-P", str(bridge_pid)], capture_output=True, text=True)
+        if found.stdout.split():
+            return int(found.stdout.split()[0])
+        time.sleep(0.02)
+    raise AssertionError("the bridge runs no program")
+
+
+def load_bridge():
+    spec = importlib.util.spec_from_file_location("gbk_terminal", BRIDGE)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
 class BridgeTest(unittest.TestCase):
     def start(self, argv=None, **options):
         options.setdefault("env", UTF8)
@@ -51,21 +84,47 @@ class BridgeTest(unittest.TestCase):
     def assert_modes_restored(self, terminal):
         self.assertEqual(terminal.modes(), terminal.modes_before)
 
+    def finish_at_the_pause(self, terminal):
+        terminal.expect(shown(PAUSE))
+        terminal.assert_still_running()
+        terminal.wait_for_key_mode()
+        terminal.type(b"q")
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assert_modes_restored(terminal)
+
     def test_shows_the_chinese_on_a_utf8_terminal(self):
-        # With a UTF-8 locale, and with none (the C locale), as in many shells.
-        for locale_name in ("C.UTF-8", "C"):
-            with self.subTest(locale_name):
-                terminal = self.start(env=dict(os.environ, LC_ALL=locale_name))
+        # A UTF-8 locale; none (the C locale), as in many shells; and locales
+        # that are not installed here, as over ssh or in a container.
+        for variables in ({"LC_ALL": "C.UTF-8"}, {"LC_ALL": "C"}, {"LANG": "en_US.UTF-8"},
+                          {"LC_ALL": "zz_ZZ.UTF-8"}):
+            with self.subTest(**variables):
+                terminal = self.start(env=with_locale(**variables))
                 terminal.expect(shown(ASK_COUNT))
                 terminal.type(b"1\r")
                 terminal.expect(shown(prompt(1)))
                 terminal.type(b"-7\r")
                 terminal.expect(shown(listing(-7)))
-                terminal.expect(shown(PAUSE))
-                terminal.assert_still_running()
-                terminal.type(b"q")
-                self.assertEqual(terminal.exit_status(), 0)
-                self.assert_modes_restored(terminal)
+                self.finish_at_the_pause(terminal)
+                self.assertEqual(terminal.process.stderr.read(), b"")
+
+    def test_the_terminal_encoding_comes_from_the_locale_variables(self):
+        bridge = load_bridge()
+        cases = [
+            ({}, "utf-8"),
+            ({"LC_ALL": "C"}, "utf-8"),
+            ({"LC_ALL": "C.UTF-8"}, "utf-8"),
+            ({"LANG": "en_US.UTF-8"}, "utf-8"),
+            ({"LC_ALL": "zz_ZZ.GB18030"}, "gb18030"),
+            ({"LC_ALL": "", "LC_CTYPE": "zz_ZZ.ISO-8859-15", "LANG": "zz_ZZ.GBK"}, "iso8859-15"),
+            ({"LANG": "zz_ZZ.EUC-CN"}, "gb2312"),
+            ({"LANG": "zz_ZZ.CP936@stroke"}, "gbk"),
+            ({"LANG": "zz_ZZ"}, "utf-8"),
+            ({"LANG": "zz_ZZ.NO-SUCH-CODESET"}, "utf-8"),
+        ]
+        self.addCleanup(bridge.locale.setlocale, bridge.locale.LC_CTYPE, "C")
+        for variables, encoding in cases:
+            with self.subTest(**variables), mock.patch.dict(os.environ, variables, clear=True):
+                self.assertEqual(bridge.terminal_encoding(), encoding)
 
     def test_the_program_sees_the_window_size_at_start_and_after_a_resize(self):
         terminal = self.start([sys.executable, "-c", SIZE_PROBE], size=(30, 100))
@@ -76,7 +135,7 @@ class BridgeTest(unittest.TestCase):
         self.assertEqual(terminal.exit_status(), 0)
 
     def test_one_backspace_erases_a_chinese_character(self):
-        terminal = self.start()
+        terminal = self.start(utf8=True)
         terminal.expect(shown(ASK_COUNT))
         terminal.type("五".encode() + b"\x7f" + b"3\r")
         answered = terminal.expect(shown(announce(3)))
@@ -86,9 +145,29 @@ class BridgeTest(unittest.TestCase):
             terminal.type(b"%d\r" % position)
         terminal.expect(shown(PAUSE))
         terminal.wait_for_key_mode()
-        terminal.type("五".encode())  # in key mode a key is passed on as it is
+        terminal.type("五".encode())  # one key, though three bytes
         self.assertEqual(terminal.exit_status(), 0)
         self.assert_modes_restored(terminal)
+
+    def test_typed_utf8_reads_as_typed_gbk_does(self):
+        """Chinese characters, alone, glued to digits and full-width, typed on
+        a UTF-8 terminal through the bridge: the same run as when they are
+        typed in GBK on a GBK terminal without it."""
+        lines = ["五", "五3 ３ 十二", "2", "七 8", "9"]
+        screens = {}
+        for encoding, argv in (("utf-8", [sys.executable, BRIDGE, SEQLIST]), ("gbk", [SEQLIST])):
+            terminal = Terminal(argv, env=UTF8)
+            self.addCleanup(terminal.close)
+            terminal.expect(ASK_COUNT.encode(encoding))
+            for line in lines:  # each once the program has answered the last
+                terminal.type(line.encode(encoding) + b"\r")
+                terminal.settle()
+            terminal.expect(PAUSE.encode(encoding))
+            terminal.type(b"k")
+            self.assertEqual(terminal.exit_status(), 0)
+            screens[encoding] = terminal.screen.decode(encoding)
+        self.assertEqual(screens["utf-8"], screens["gbk"])
+        self.assertIn(listing(8, 9), screens["gbk"].replace("\r\n", "\n"))
 
     def test_input_from_a_file_is_the_program_own_transcript(self):
         """Through the bridge and through scripts/run: readable Chinese, and
@@ -106,20 +185,166 @@ class BridgeTest(unittest.TestCase):
                 self.assert_modes_restored(terminal)
 
     def test_the_end_of_the_program_is_passed_on(self):
+        """However the run ends, at a prompt or at the pause: the bridge ends
+        the same way, and the terminal's modes are as before."""
+
+        def to_program(number):
+            return lambda t: os.kill(program_under(t.process.pid), number)
+
+        def to_bridge(number):
+            return lambda t: t.process.send_signal(number)
+
         cases = [
-            ("Ctrl-C typed", -signal.SIGINT, lambda t: t.type(b"\x03")),
-            ("SIGTERM to the bridge", -signal.SIGTERM,
-             lambda t: t.process.send_signal(signal.SIGTERM)),
-            ("SIGHUP to the bridge", -signal.SIGHUP,
-             lambda t: t.process.send_signal(signal.SIGHUP)),
+            ("Ctrl-C typed", signal.SIGINT, lambda t: t.type(b"\x03")),
+            ("Ctrl-\\ typed", signal.SIGQUIT, lambda t: t.type(b"\x1c")),
+            *((f"{signal.Signals(n).name} to the program", n, to_program(n))
+              for n in (signal.SIGUSR1, signal.SIGTERM, signal.SIGHUP, signal.SIGKILL)),
+            *((f"{signal.Signals(n).name} to the bridge", n, to_bridge(n))
+              for n in (signal.SIGUSR1, signal.SIGTERM, signal.SIGHUP, signal.SIGALRM)),
         ]
-        for name, status, end in cases:
+        stages = {
+            "at a prompt": lambda t: t.expect(shown(ASK_COUNT)),
+            "at the pause": self.reach_the_pause,
+        }
+        for stage, reach in stages.items():
+            for name, number, end in cases:
+                with self.subTest(stage=stage, end=name):
+                    terminal = self.start()
+                    reach(terminal)
+                    end(terminal)
+                    self.assertEqual(terminal.exit_status(), -number)
+                    self.assert_modes_restored(terminal)
+
+    @staticmethod
+    def reach_the_pause(terminal):
+        terminal.expect(shown(ASK_COUNT))
+        terminal.type(b"1\r")
+        terminal.expect(shown(prompt(1)))
+        terminal.type(b"4\r")
+        terminal.expect(shown(PAUSE))
+        terminal.wait_for_key_mode()
+
+    def test_the_exit_status_is_passed_on(self):
+        cases = [
+            ("exit 0", [SEQLIST], 0),
+            ("exit 3", [sys.executable, "-c", "raise SystemExit(3)"], 3),
+            ("cannot be run", ["/nonexistent/seqlist"], 127),
+        ]
+        for name, argv, status in cases:
             with self.subTest(name):
-                terminal = self.start()
-                terminal.expect(shown(ASK_COUNT))
-                end(terminal)
+                terminal = self.start(argv, stdin=subprocess.DEVNULL)
                 self.assertEqual(terminal.exit_status(), status)
-                self.assert_modes_restored(terminal)
+        self.assertIn(b"/nonexistent/seqlist", terminal.process.stderr.read())
+
+
+class PasteTest(unittest.TestCase):
+    """Pastes of a mebibyte, typed as fast as the terminal takes them."""
+
+    # Each line is one invalid count: a warning, and the question again.
+    WARNING_LINES = (b"n" * 63 + b"\r") * (PASTE_BYTES // 64)
+    # A count of 99, then numbers, far more than the program reads.
+    NUMBERS = (b"99\r" + b"12345 " * 10 + b"\r" + b"678 " * 15 + b"\r") * (PASTE_BYTES // 128)
+
+    def start(self, **options):
+        terminal = Terminal([sys.executable, BRIDGE, SEQLIST], env=UTF8, **options)
+        self.addCleanup(terminal.close)
+        terminal.expect(shown(ASK_COUNT))
+        return terminal
+
+    def test_a_paste_of_lines_that_each_draw_a_warning(self):
+        # Without echo: the terminal's echo of the paste would land in the
+        # middle of the program's lines, and they could not be counted.
+        terminal = self.start(echo=False)
+        terminal.paste(self.WARNING_LINES)
+        terminal.type(b"1\r")
+        terminal.expect(shown(prompt(1)))
+        terminal.type(b"5\r")
+        terminal.expect(shown(PAUSE))
+        self.assertEqual(terminal.screen.count(shown(INVALID_NUMBER)), PASTE_BYTES // 64)
+        terminal.wait_for_key_mode()
+        terminal.type(b"k")
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertEqual(terminal.modes(), terminal.modes_before)
+
+    def test_a_paste_of_numbers(self):
+        """The pause takes a key from the rest of the paste."""
+        terminal = self.start()
+        terminal.paste(self.NUMBERS)
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertIn(shown(length(100)), terminal.screen)
+        self.assertEqual(terminal.modes(), terminal.modes_before)
+
+    def test_ctrl_c_ends_a_paste_at_any_moment(self):
+        for moment in (0.05, 0.5, 0.95):
+            with self.subTest(moment=moment):
+                terminal = self.start()
+                terminal.paste(self.WARNING_LINES[:int(len(self.WARNING_LINES) * moment)])
+                terminal.paste(b"\x03")
+                self.assertEqual(terminal.exit_status(), -signal.SIGINT)
+                self.assertEqual(terminal.modes(), terminal.modes_before)
+
+
+class SlowTerminalTest(unittest.TestCase):
+    """A terminal that shows the output more slowly than the program writes
+    it: every byte arrives, in order."""
+
+    INVALID_COUNTS = 3000  # about 300 KB of warnings and questions
+
+    def test_the_output_is_that_of_a_direct_run(self):
+        typed = "x\n" * self.INVALID_COUNTS + SAMPLE_INPUT
+        direct = subprocess.run([SEQLIST], input=typed.encode(), capture_output=True,
+                                check=True, timeout=TIMEOUT_SECONDS).stdout
+        expected = shown(direct.decode("gbk"))
+        cases = {
+            "a window-size storm": dict(),
+            "a non-blocking terminal": dict(nonblocking=True),
+        }
+        for name, options in cases.items():
+            with self.subTest(name), tempfile.TemporaryFile() as numbers:
+                numbers.write(typed.encode())
+                numbers.seek(0)
+                terminal = Terminal([sys.executable, BRIDGE, SEQLIST], env=UTF8, stdin=numbers,
+                                    **options)
+                self.addCleanup(terminal.close)
+                deadline = time.monotonic() + TIMEOUT_SECONDS * 4
+                rows = 24
+                while terminal.process.poll() is None and time.monotonic() < deadline:
+                    rows = 24 + (rows - 23) % 20
+                    terminal.resize(rows, 80)  # SIGWINCH to the run
+                    terminal.read_some(1024)
+                    time.sleep(0.0005)
+                self.assertEqual(terminal.exit_status(), 0)
+                self.assertEqual(len(terminal.screen), len(expected), "bytes were lost")
+                self.assertEqual(terminal.screen, expected)
+
+
+class InstalledTest(unittest.TestCase):
+    """bin/seqlist-utf8 in an installed tree, started through symbolic links
+    (as stow makes them): it finds the bridge and the program beside itself."""
+
+    def test_started_through_symbolic_links(self):
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        prefix = os.path.join(root, "prefix")
+        os.makedirs(os.path.join(prefix, "bin"))
+        os.makedirs(os.path.join(prefix, "share", "seqlist"))
+        shutil.copy(SEQLIST, os.path.join(prefix, "bin", "seqlist"))
+        shutil.copy(SEQLIST_UTF8, os.path.join(prefix, "bin", "seqlist-utf8"))
+        shutil.copy(BRIDGE, os.path.join(prefix, "share", "seqlist", "gbk_terminal.py"))
+        links = os.path.join(root, "stow", "bin")
+        os.makedirs(links)
+        relative = os.path.join(links, "seqlist-utf8")
+        os.symlink(os.path.join("..", "..", "prefix", "bin", "seqlist-utf8"), relative)
+        absolute = os.path.join(root, "seqlist-utf8")
+        os.symlink(relative, absolute)  # a link to a link
+        for name, command in (("relative link", relative), ("link to a link", absolute)):
+            with self.subTest(name), tempfile.TemporaryFile() as numbers:
+                numbers.write(SAMPLE_INPUT.encode())
+                numbers.seek(0)
+                terminal = Terminal([command], env=UTF8, stdin=numbers)
+                self.addCleanup(terminal.close)
+                self.assertEqual(terminal.exit_status(), 0, terminal.process.stderr.read())
+                self.assertEqual(terminal.screen, shown(SAMPLE_TRANSCRIPT + PAUSE + "\n"))
 
 
 class LuitTest(unittest.TestCase):
@@ -144,52 +369,88 @@ class LuitTest(unittest.TestCase):
         self.assertEqual(terminal.modes(), terminal.modes_before)
 
 
-class BridgeJobControlTest(unittest.TestCase):
-    """Ctrl-Z through the bridge, under an interactive shell with job
-    control: the whole run stops as one job and `fg` resumes it."""
+class JobControlTest(unittest.TestCase):
+    """scripts/run under an interactive shell with job control: Ctrl-Z stops
+    the whole run as one job, `fg` goes on where it was, and `kill %1` ends
+    the stopped job at once."""
+
+    @classmethod
+    def setUpClass(cls):
+        # scripts/run builds the program the first time; not within a prompt's wait.
+        subprocess.run([RUN_SCRIPT], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       check=True, timeout=600)
 
     def setUp(self):
         self.shell = Shell(env=UTF8)
         self.addCleanup(self.shell.close)
         self.modes_at_prompt = self.shell.modes()
-        self.shell.run(f"{sys.executable} {BRIDGE} {SEQLIST}")
 
-    def stop_and_continue(self):
+    def start(self):
+        self.shell.run(RUN_SCRIPT)
+
+    def suspend(self):
         self.assertEqual(self.shell.suspend(), self.modes_at_prompt, "modes not put back")
-        self.shell.resume()
+
+    def reach_the_pause(self):
+        self.shell.expect(shown(ASK_COUNT))
+        self.shell.type(b"1\r")
+        self.shell.expect(shown(prompt(1)))
+        self.shell.type(b"8\r")
+        self.shell.expect(shown(listing(8)))
+        self.shell.expect(shown(PAUSE))
+        self.shell.wait_for_key_mode()
 
     def finish(self):
         self.assertEqual(self.shell.last_status(), 0)
         self.assertEqual(self.shell.modes(), self.modes_at_prompt)
 
-    def test_ctrl_z_at_the_pause(self):
-        self.shell.expect(shown(ASK_COUNT))
-        self.shell.type(b"1\r")
-        self.shell.expect(shown(prompt(1)))
-        self.shell.type(b"8\r")
-        self.shell.expect(shown(PAUSE))
-        self.stop_and_continue()
-        self.shell.wait_for_key_mode()  # the bridge's raw mode, here
+    def test_ctrl_z_and_fg_at_the_pause(self):
+        self.start()
+        self.reach_the_pause()
+        self.suspend()
+        self.shell.resume()
+        self.shell.wait_for_key_mode()  # the program's own, again
         self.shell.type(b"k")  # no Enter
         self.assertNotIn(b"k", self.shell.wait_for_prompt(), "the key was echoed")
         self.finish()
 
-    def test_ctrl_z_while_a_number_is_read(self):
+    def test_ctrl_z_and_fg_at_a_prompt(self):
+        self.start()
         self.shell.expect(shown(ASK_COUNT))
-        self.shell.type(b"1")
-        self.stop_and_continue()
-        self.shell.wait_for_key_mode()
-        self.shell.type(b"\r")  # the digit typed before the stop is still there
+        self.suspend()
+        self.shell.resume()
+        self.shell.type(b"1\r")
         self.shell.expect(shown(prompt(1)))
         self.shell.type(b"8\r")
-        self.shell.expect(shown(listing(8)))
         self.shell.expect(shown(PAUSE))
         self.shell.type(b"k")
         self.shell.wait_for_prompt()
         self.finish()
 
+    def test_kill_ends_the_stopped_job(self):
+        for stage, reach in (("at a prompt", lambda: self.shell.expect(shown(ASK_COUNT))),
+                             ("at the pause", self.reach_the_pause)):
+            with self.subTest(stage):
+                self.start()
+                reach()
+                self.suspend()
+                killed_at = len(self.shell.screen)
+                self.shell.run("kill %1")
+                self.shell.wait_for_prompt()
+                deadline = time.monotonic() + TIMEOUT_SECONDS
+                while True:  # the job ends once it has taken the signals in
+                    self.shell.run("jobs; echo listed")
+                    listed = self.shell.expect(b"listed\r\n")
+                    self.shell.wait_for_prompt()
+                    if b"Stopped" not in listed and b"Running" not in listed:
+                        break
+                    self.assertLess(time.monotonic(), deadline, "the job did not end")
+                    time.sleep(0.1)
+                self.assertIn(b"Terminated", self.shell.screen[killed_at:])
+                self.assertEqual(self.shell.modes(), self.modes_at_prompt)
+
 
 if __name__ == "__main__":
-    SEQLIST, BRIDGE, RUN_SCRIPT = (os.path.abspath(p) for p in sys.argv[1:4])
-    del sys.argv[1:4]
+    SEQLIST, BRIDGE, RUN_SCRIPT, SEQLIST_UTF8 = (os.path.abspath(p) for p in sys.argv[1:5])
+    del sys.argv[1:5]
     unittest.main(verbosity=2)

@@ -19,6 +19,7 @@ import time
 TIMEOUT_SECONDS = 15
 STILL_WAITING_SECONDS = 0.5
 CTRL_Z = b"\x1a"
+IUTF8 = getattr(termios, "IUTF8", 0o40000)  # the same on Linux and macOS
 
 
 class Terminal:
@@ -32,12 +33,21 @@ class Terminal:
         nohup).
     nonblocking: the terminal is left in non-blocking mode, as an earlier
         program may leave it.
+    utf8: the terminal edits lines in UTF-8 characters (IUTF8), as a
+        terminal emulator that speaks UTF-8 sets it.
+    echo: the terminal echoes what is typed (as `stty -echo` turns off).
     """
 
     def __init__(self, argv, env=None, stdin=None, stdout=None, stderr_on_screen=False,
-                 ignored=(), nonblocking=False, size=(24, 80)):
+                 ignored=(), nonblocking=False, size=(24, 80), utf8=False, echo=True):
         self.master, self.slave = os.openpty()
         self.resize(*size)
+        modes = termios.tcgetattr(self.slave)
+        if utf8:
+            modes[0] |= IUTF8
+        if not echo:
+            modes[3] &= ~termios.ECHO
+        termios.tcsetattr(self.slave, termios.TCSANOW, modes)
         self.modes_before = termios.tcgetattr(self.slave)
         self.screen = b""
         self.seen = 0  # where the next expect starts looking
@@ -69,9 +79,28 @@ class Terminal:
         ready, _, _ = select.select([self.master], [], [], timeout)
         if ready:
             try:
-                self.screen += os.read(self.master, 4096)
+                self.screen += os.read(self.master, 65536)
             except OSError:  # the program has gone and closed its side
                 time.sleep(0.01)
+
+    def read_some(self, size):
+        """Reads at most `size` bytes of the screen, as a slow terminal does."""
+        ready, _, _ = select.select([self.master], [], [], 0.05)
+        if ready:
+            try:
+                self.screen += os.read(self.master, size)
+            except OSError:  # the program has gone and closed its side
+                pass
+
+    def settle(self, quiet_seconds=0.15):
+        """Reads the screen until nothing has arrived for a moment."""
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while time.monotonic() < deadline:
+            before = len(self.screen)
+            self._read(quiet_seconds)
+            if len(self.screen) == before:
+                return
+        raise AssertionError("the screen never came to rest")
 
     def shown(self):
         """The screen as the test reads it."""
@@ -97,6 +126,29 @@ class Terminal:
 
     def type(self, keys):
         os.write(self.master, keys)
+
+    def paste(self, data):
+        """Types `data` as fast as the terminal takes it, reading the screen
+        meanwhile, as a terminal emulator does with a paste. Stops early if
+        the program ends."""
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        os.set_blocking(self.master, False)
+        try:
+            sent = 0
+            while sent < len(data) and self.process.poll() is None:
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    raise AssertionError(f"the paste stalled after {sent} of {len(data)} bytes")
+                readable, writable, _ = select.select([self.master], [self.master], [], remaining)
+                if readable:
+                    self._read(0)
+                if writable:
+                    try:
+                        sent += os.write(self.master, data[sent:sent + 4096])
+                    except BlockingIOError:
+                        pass
+        finally:
+            os.set_blocking(self.master, True)
 
     def modes(self):
         return termios.tcgetattr(self.slave)
