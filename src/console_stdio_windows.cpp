@@ -7,6 +7,7 @@
 int ConsoleNextByte(std::FILE* in) { return _getc_nolock(in); }
 
 void ConsoleWriteBytes(std::FILE* out, const char* bytes, std::size_t size) {
+  ConsoleUseGbk();
   std::fwrite(bytes, 1, size, out);
 }
 

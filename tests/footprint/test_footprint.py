@@ -48,13 +48,13 @@ class FootprintTest(unittest.TestCase):
         log = valgrind(["--leak-check=full", "--error-exitcode=1"], SEQLIST)
         usage = re.search(r"total heap usage: ([\d,]+) allocs", log)
         allocations = int(usage.group(1).replace(",", ""))
-        print(f"heap allocations: {allocations}")
+        print(f"figure: heap allocations: {allocations}")
         self.assertLessEqual(allocations, MAX_ALLOCATIONS, log)
         self.assertIn("ERROR SUMMARY: 0 errors", log)
 
     def test_instructions_close_to_plain_stdio(self):
         ours, plain = instructions(SEQLIST), instructions(BASELINE)
-        print(f"instructions: seqlist {ours}, plain stdio {plain}, ratio {ours / plain:.2f}")
+        print(f"figure: instructions: seqlist {ours}, plain stdio {plain}, ratio {ours / plain:.2f}")
         self.assertLessEqual(ours, plain * MAX_INSTRUCTION_RATIO)
 
 

@@ -39,7 +39,7 @@ class Terminal:
     """
 
     def __init__(self, argv, env=None, stdin=None, stdout=None, stderr_on_screen=False,
-                 ignored=(), nonblocking=False, size=(24, 80), utf8=False, echo=True):
+                 ignored=(), nonblocking=False, size=(24, 80), utf8=False, echo=True, cwd=None):
         self.master, self.slave = os.openpty()
         self.resize(*size)
         modes = termios.tcgetattr(self.slave)
@@ -64,7 +64,7 @@ class Terminal:
         self.process = subprocess.Popen(
             argv, stdin=stdin or self.slave, stdout=stdout or self.slave,
             stderr=self.slave if stderr_on_screen else subprocess.PIPE,
-            preexec_fn=become_session_leader, env=env)
+            preexec_fn=become_session_leader, env=env, cwd=cwd)
 
     def close(self):
         if self.process.poll() is None:

@@ -98,3 +98,17 @@ SESSIONS = {
     "Windows line ends and tabs are blanks":
         ("3\r\n\t4\r\n5\r\n6", ASK_COUNT + announce(3) + prompts(1, 3) + accepted_insertion(4, 5, 6)),
 }
+
+
+def check_windows_run(test, status, output, expected):
+    """Checks a Windows run against `expected` (the program's own output in
+    GBK, "\\n" line ends): everything before the command processor's pause
+    text is those bytes with "\\r\\n" line ends, the pause text comes after
+    all of it, and the exit status is 0."""
+    program_output = expected.replace(b"\n", b"\r\n")
+    program_part, pause_text = output[:len(program_output)], output[len(program_output):]
+    test.assertEqual(program_part.decode("gbk", "backslashreplace"), program_output.decode("gbk"))
+    test.assertEqual(program_part, program_output)
+    test.assertTrue(pause_text.strip(), "no pause text after the output")
+    test.assertNotIn(b"[", pause_text, "program output after the pause text")
+    test.assertEqual(status, 0)

@@ -44,9 +44,9 @@ class Wine:
         return subprocess.run(["winepath", "-w", path], env=self.environment(), check=True,
                               capture_output=True, text=True).stdout.strip()
 
-    def run(self, argv, typed):
+    def run(self, argv, typed, cwd=None):
         """Runs argv (after "wine") with `typed` (bytes) as standard input
-        from a file; returns (exit status, standard output)."""
+        from a file, in folder `cwd`; returns (exit status, standard output)."""
         with tempfile.TemporaryDirectory() as work:
             stdin_path, stdout_path = (os.path.join(work, n) for n in ("stdin", "stdout"))
             with open(stdin_path, "wb") as f:
@@ -54,20 +54,6 @@ class Wine:
             with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
                 result = subprocess.run(["wine", *argv], stdin=stdin, stdout=stdout,
                                         stderr=subprocess.DEVNULL, env=self.environment(),
-                                        timeout=TIMEOUT_SECONDS, check=False)
+                                        cwd=cwd, timeout=TIMEOUT_SECONDS, check=False)
             with open(stdout_path, "rb") as f:
                 return result.returncode, f.read()
-
-
-def check_windows_run(test, status, output, expected):
-    """Checks a Windows run against `expected` (the program's own output in
-    GBK, "\\n" line ends): everything before the command processor's pause
-    text is those bytes with "\\r\\n" line ends, the pause text comes after
-    all of it, and the exit status is 0."""
-    program_output = expected.replace(b"\n", b"\r\n")
-    program_part, pause_text = output[:len(program_output)], output[len(program_output):]
-    test.assertEqual(program_part.decode("gbk", "backslashreplace"), program_output.decode("gbk"))
-    test.assertEqual(program_part, program_output)
-    test.assertTrue(pause_text.strip(), "no pause text after the output")
-    test.assertNotIn(b"[", pause_text, "program output after the pause text")
-    test.assertEqual(status, 0)

@@ -70,7 +70,7 @@ class LimitsTest(unittest.TestCase):
         self.assertEqual(tiny_status, 0)
         self.assertEqual(status, 0)
         self.assertEqual(output.decode("gbk", "backslashreplace"), expected + PAUSE + "\n")
-        print(f"peak memory: tiny session {tiny_peak} KiB, this one {peak} KiB")
+        print(f"figure: peak memory: tiny session {tiny_peak} KiB, this one {peak} KiB")
         self.assertLessEqual(peak, tiny_peak + MEMORY_SLACK_KIB)
 
     def test_a_64_mib_token_is_invalid_and_costs_no_memory(self):

@@ -1,21 +1,20 @@
-"""The packages as a user gets them: scripts/package builds both from clean
+"""The packages as a user gets them: scripts/package builds them from clean
 trees, they are unpacked into a folder whose path has spaces, and whole
 sessions run from the unpacked files, standard input and output as files,
 compared byte for byte with the same expected transcripts as the other
 tests.
 
-- Linux: bin/seqlist directly, and bin/seqlist-utf8, which leaves the
-  program's bytes untouched when the output is not a terminal.
-- Windows, under Wine: seqlist.exe directly, and the launcher seqlist.cmd,
-  whose streams pass through byte for byte and which passes the program's
-  exit status on. (Wine cannot show the code page switch itself: its chcp
-  changes nothing.)
+- Linux, from the .tar.gz and from the Debian package (unpacked with
+  dpkg -x): bin/seqlist directly, and bin/seqlist-utf8, which leaves the
+  program's bytes untouched when the output is not a terminal. lintian finds
+  no error in the Debian package.
+- Windows, under Wine: seqlist.exe, the only program in the ZIP.
 
 The README's one-line MinGW-w64 compile is built here too, with the
 cross-compiler, and runs a session under Wine.
 
 Usage: test_packages.py PACKAGE_SCRIPT WORK_DIR README
-Exits 77 (skipped) when MinGW-w64 or Wine is missing.
+Exits 77 (skipped) when MinGW-w64, Wine or dpkg is missing.
 """
 
 import glob
@@ -28,12 +27,11 @@ import tempfile
 import unittest
 import zipfile
 
-from sessions import SESSIONS, run_session
+from sessions import SESSIONS, check_windows_run, run_session
 from transcript import PAUSE, gbk
-from wine import Wine, check_windows_run, missing_tools
+from wine import Wine, missing_tools
 
 PACKAGE_SCRIPT = WORK = README = WINE = None
-MINGW_GCC = "x86_64-w64-mingw32-gcc"
 MINGW_GXX = "x86_64-w64-mingw32-g++"
 
 
@@ -47,12 +45,15 @@ class PackagesTest(unittest.TestCase):
         cls.unpacked = tempfile.mkdtemp(prefix="unpacked packages ")
         [linux] = glob.glob(os.path.join(WORK, "packages", "seqlist-*-Linux.tar.gz"))
         [windows] = glob.glob(os.path.join(WORK, "packages", "seqlist-*-win64.zip"))
+        [cls.deb] = glob.glob(os.path.join(WORK, "packages", "seqlist_*_amd64.deb"))
         with tarfile.open(linux) as archive:
             archive.extractall(cls.unpacked)
         with zipfile.ZipFile(windows) as archive:
             archive.extractall(cls.unpacked)
         cls.linux = os.path.join(cls.unpacked, os.path.basename(linux)[:-len(".tar.gz")])
         cls.windows = os.path.join(cls.unpacked, os.path.basename(windows)[:-len(".zip")])
+        cls.debian = os.path.join(cls.unpacked, "debian root")
+        subprocess.run(["dpkg", "-x", cls.deb, cls.debian], check=True)
         # zipfile keeps no permissions; Windows needs none.
         WINE.start()
 
@@ -62,16 +63,41 @@ class PackagesTest(unittest.TestCase):
         shutil.rmtree(cls.unpacked)
 
     def test_the_packages_hold_what_a_user_needs(self):
-        for folder, files in [
-                (self.linux, ["bin/seqlist", "bin/seqlist-utf8", "share/seqlist/gbk_terminal.py",
-                              "share/doc/seqlist/README.md", "share/doc/seqlist/numbers.txt"]),
-                (self.windows, ["seqlist.exe", "seqlist.cmd", "README.md", "numbers.txt"])]:
+        linux = ["bin/seqlist", "bin/seqlist-utf8", "share/seqlist/gbk_terminal.py",
+                 "share/doc/seqlist/README.txt", "share/doc/seqlist/numbers.txt"]
+        debian = [f"usr/{name}" for name in linux] + [
+            "usr/share/doc/seqlist/copyright", "usr/share/doc/seqlist/changelog.gz"]
+        for folder, files in [(self.linux, linux), (self.debian, debian),
+                              (self.windows, ["seqlist.exe", "README.txt", "numbers.txt"])]:
             for name in files:
                 with self.subTest(name):
                     self.assertTrue(os.path.isfile(os.path.join(folder, name)))
+        self.assertEqual(sorted(n for n in os.listdir(self.windows) if n.endswith((".exe", ".cmd"))),
+                         ["seqlist.exe"], "the ZIP holds another program")
+
+    def test_the_user_readme_is_chinese_and_english_for_any_notepad(self):
+        with open(os.path.join(self.windows, "README.txt"), "rb") as f:
+            readme = f.read()
+        self.assertTrue(readme.startswith(b"\xef\xbb\xbf"), "no byte-order mark")
+        text = readme.decode("utf-8-sig")
+        for words in ("怎样运行", "How to start it", "seqlist.exe", "seqlist-utf8", "seqlist.html"):
+            with self.subTest(words):
+                self.assertIn(words, text)
+
+    def test_the_debian_package_depends_on_python_and_passes_lintian(self):
+        fields = subprocess.run(["dpkg-deb", "-f", self.deb, "Depends"], check=True,
+                                capture_output=True, text=True).stdout
+        self.assertIn("python3", fields)
+        if shutil.which("lintian") is None:
+            self.skipTest("lintian is not installed")
+        report = subprocess.run(["lintian", self.deb], capture_output=True, text=True,
+                                check=False).stdout
+        self.assertNotIn("E: ", report, report)
 
     def test_linux_sessions(self):
-        programs = {name: [os.path.join(self.linux, "bin", name)]
+        programs = {f"{package}: {name}": [os.path.join(folder, "bin", name)]
+                    for package, folder in (("tar.gz", self.linux),
+                                            ("deb", os.path.join(self.debian, "usr")))
                     for name in ("seqlist", "seqlist-utf8")}
         for name, argv in programs.items():
             for session, (typed, expected) in SESSIONS.items():
@@ -83,32 +109,17 @@ class PackagesTest(unittest.TestCase):
                     self.assertEqual(output, gbk(expected + PAUSE + "\n"))
                     self.assertEqual(status, 0)
 
-    def test_windows_sessions_and_the_launcher(self):
+    def test_windows_sessions(self):
         exe = os.path.join(self.windows, "seqlist.exe")
-        launcher = ["cmd", "/c", WINE.windows_path(os.path.join(self.windows, "seqlist.cmd"))]
         for session, (typed, expected) in SESSIONS.items():
             with self.subTest(session):
                 status, output = WINE.run([exe], typed.encode("ascii"))
                 check_windows_run(self, status, output, gbk(expected))
-                self.assertEqual(WINE.run(launcher, typed.encode("ascii")), (status, output),
-                                 "the launcher changed the streams or the status")
-
-    def test_the_launcher_passes_the_exit_status_on(self):
-        with tempfile.TemporaryDirectory(prefix="launcher test ") as folder:
-            shutil.copy(os.path.join(self.windows, "seqlist.cmd"), folder)
-            source = os.path.join(folder, "exit3.c")
-            with open(source, "w", encoding="ascii") as f:
-                f.write("int main(void) { return 3; }\n")
-            subprocess.run([MINGW_GCC, "-o", os.path.join(folder, "seqlist.exe"), source],
-                           check=True)
-            launcher = ["cmd", "/c", WINE.windows_path(os.path.join(folder, "seqlist.cmd"))]
-            self.assertEqual(WINE.run(launcher, b""), (3, b""))
 
     def test_the_readme_one_line_mingw_compile(self):
         with open(README, encoding="utf-8") as f:
-            [line] = [line for line in f if line.lstrip().startswith("g++ ")]
+            [line] = [line for line in f if line.lstrip().startswith(MINGW_GXX + " ")]
         argv = line.split()
-        argv[0] = MINGW_GXX
         with tempfile.TemporaryDirectory() as folder:
             exe = os.path.join(folder, "seqlist.exe")
             argv[argv.index("-o") + 1] = exe
@@ -119,7 +130,8 @@ class PackagesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    missing = missing_tools() + ([] if shutil.which(MINGW_GCC) else ["MinGW-w64"])
+    missing = missing_tools() + ([] if shutil.which(MINGW_GXX) else ["MinGW-w64"])
+    missing += [] if shutil.which("dpkg") else ["dpkg"]
     if missing:
         print(f"SKIPPED: the packages need {', '.join(missing)}")
         sys.exit(77)

@@ -1,6 +1,10 @@
 """Runs seqlist as a user would, with a given standard input, and compares its
 complete standard output byte for byte with the expected transcript.
 
+On Windows the program's line ends are CR LF and the pause text is the
+command processor's own, in the system's language; everything before it
+must still be the transcript's bytes.
+
 Usage: test_sessions.py PROGRAM
 """
 
@@ -8,7 +12,7 @@ import os
 import sys
 import unittest
 
-from sessions import SESSIONS, run_session
+from sessions import SESSIONS, check_windows_run, run_session
 from transcript import PAUSE, gbk
 
 PROGRAM = None
@@ -25,6 +29,9 @@ class SessionTest(unittest.TestCase):
         for name, (typed, expected) in SESSIONS.items():
             with self.subTest(name):
                 result = run_session([PROGRAM], typed)
+                if sys.platform == "win32":
+                    check_windows_run(self, result.returncode, result.stdout, gbk(expected))
+                    continue
                 want = gbk(expected + PAUSE + "\n")
                 if result.stdout != want:
                     # Show the difference readably, then insist on the bytes.

@@ -232,7 +232,7 @@ class WebTest(BrowserTestCase):
 
     def test_the_sample_run_then_run_again(self):
         page = self.open()
-        print(f"\npage load to first question: {page.first_question_seconds * 1000:.0f} ms")
+        print(f"\nfigure: page load to first question: {page.first_question_seconds * 1000:.0f} ms")
         sample_run(page)
         page.assert_still_waiting()
         self.assertEqual(page.text(), SAMPLE)
@@ -241,7 +241,7 @@ class WebTest(BrowserTestCase):
         self.assertEqual(page.text(), SAMPLE, "the key was echoed")
         os.makedirs(SCREENSHOTS, exist_ok=True)
         self.driver.save_screenshot(os.path.join(SCREENSHOTS, "web-sample-run.png"))
-        print(f"screenshot: {os.path.join(SCREENSHOTS, 'web-sample-run.png')}")
+
 
         # Run again, with the button and then with Enter: a fresh run each time.
         for start_again in (lambda: self.driver.find_element(By.ID, "again").click(),
@@ -312,10 +312,11 @@ class WebTest(BrowserTestCase):
 
     def test_report_the_size_of_the_site(self):
         sizes = {name: os.path.getsize(os.path.join(SITE, name)) for name in sorted(os.listdir(SITE))}
+        print()
         for name, size in sizes.items():
-            print(f"\n  {name}: {size / 1024:.1f} KiB", end="")
+            print(f"figure: site file {name}: {size / 1024:.1f} KiB")
         program = sizes["seqlist.js"] + sizes["seqlist.wasm"]
-        print(f"\n  program (seqlist.js + seqlist.wasm): {program / 1024:.1f} KiB;"
+        print(f"figure: program (seqlist.js + seqlist.wasm): {program / 1024:.1f} KiB;"
               f" the whole site: {sum(sizes.values()) / 1024:.1f} KiB")
 
 
@@ -329,7 +330,7 @@ class ViewTest(BrowserTestCase):
 
     def report_updates(self, run):
         stats = self.driver.execute_script("return window.seqlist.view.stats;")
-        print(f"\nview, {run}: {stats['updates']} updates ({stats['changes']} changes),"
+        print(f"\nfigure: view, {run}: {stats['updates']} updates ({stats['changes']} changes),"
               f" {stats['totalMs'] / stats['updates']:.3f} ms each on average,"
               f" {stats['longestMs']:.2f} ms at the longest")
 

@@ -9,21 +9,30 @@ and moves the cursor instead of writing blanks, so the test matches the
 ASCII tags only, with the escape sequences stripped. All runs share one
 private Wine prefix in the build tree.
 
-Usage: test_wine.py SEQLIST_EXE WINE_PREFIX
+The program switches a console whose code page is not 936 to 936 for the
+run, and puts the code pages back afterwards; a probe (codepage_probe.cpp)
+reports them before, during and after. Wine shows the code pages, not what
+they change: it draws the GBK bytes in its own code page either way.
+
+Usage: test_wine.py SEQLIST_EXE WINE_PREFIX CODEPAGE_PROBE_EXE
 Exits 77 (skipped) when Wine is not installed.
 """
 
 import os
 import re
+import shutil
 import sys
+import tempfile
 import unittest
 
 from pty_terminal import Terminal
-from sessions import SESSIONS
+from sessions import SESSIONS, check_windows_run
 from transcript import gbk
-from wine import Wine, check_windows_run, missing_tools
+from wine import Wine, missing_tools
 
-EXE = WINE = None
+EXE = WINE = PROBE = None
+# Folder names that broke a batch-file launcher, and a Chinese one.
+AWKWARD_FOLDERS = ["with spaces", "50% off", "R&D", "x(1)", "it's", "wow!", "线性表 演示"]
 
 
 class WineConsole(Terminal):
@@ -31,11 +40,12 @@ class WineConsole(Terminal):
 
     ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 
-    def __init__(self):
-        super().__init__(["wine", EXE], env=WINE.environment(), stderr_on_screen=True)
+    def __init__(self, argv=None, cwd=None):
+        super().__init__(["wine", *(argv or [EXE])], env=WINE.environment(),
+                         stderr_on_screen=True, cwd=cwd)
 
     def shown(self):
-        return self.ESCAPE.sub(b"", self.screen)
+        return self.ESCAPE.sub(b"", self.screen).replace(b" ", b"")
 
 
 class WineTest(unittest.TestCase):
@@ -70,12 +80,45 @@ class WineTest(unittest.TestCase):
         console.type(b"k")
         self.assertEqual(console.exit_status(), 0)
 
+    def test_runs_from_any_folder(self):
+        """Started by its full path, from its own folder, as a double-click
+        does, whatever the folder is called."""
+        typed, expected = SESSIONS["count 5, numbers 1 to 5"]
+        with tempfile.TemporaryDirectory() as root:
+            for name in AWKWARD_FOLDERS:
+                with self.subTest(name):
+                    folder = os.path.join(root, name)
+                    os.mkdir(folder)
+                    exe = shutil.copy(EXE, folder)
+                    status, output = WINE.run([exe], typed.encode("ascii"), cwd=folder)
+                    check_windows_run(self, status, output, gbk(expected))
+
+    def test_the_console_is_gbk_for_the_run_only(self):
+        cases = [
+            ("a Western console", "437", "key", ["437", "936", "437"]),
+            ("a UTF-8 console", "65001", "key", ["65001", "936", "65001"]),
+            ("a Chinese console", "936", "key", ["936", "936", "936"]),
+            ("output to a file", "437", "file", ["437", "437", "437"]),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            exe = shutil.copy(EXE, folder)
+            for name, code_page, ending, seen in cases:
+                with self.subTest(name):
+                    console = WineConsole([PROBE, exe, code_page, ending], cwd=folder)
+                    self.addCleanup(console.close)
+                    for when, expected in zip(("before", "during", "after"), seen):
+                        # Wine draws blanks as cursor moves.
+                        console.expect(f"codepages{when}:output{expected},input{expected}"
+                                       .encode())
+                    console.expect(b"exitstatus0")
+                    self.assertEqual(console.exit_status(), 0)
+
 
 if __name__ == "__main__":
     if missing_tools():
         print(f"SKIPPED: Wine is not installed (no {', '.join(missing_tools())})")
         sys.exit(77)
-    EXE = os.path.abspath(sys.argv[1])
+    EXE, PROBE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[3])
     WINE = Wine(os.path.abspath(sys.argv[2]))
-    del sys.argv[1:3]
+    del sys.argv[1:4]
     unittest.main(verbosity=2)
