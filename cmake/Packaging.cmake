@@ -27,6 +27,12 @@ else()
 endif()
 install(TARGETS seqlist RUNTIME DESTINATION ${seqlist_bin_dir})
 install(FILES packaging/README.txt examples/numbers.txt DESTINATION ${seqlist_doc_dir})
+# The browser page in one file (build/web/seqlist.html), where the web build
+# made it; scripts/package always hands it over.
+set(SEQLIST_SHIPPED_PAGE "" CACHE FILEPATH "The one-file page to put into the packages")
+if(SEQLIST_SHIPPED_PAGE)
+  install(FILES ${SEQLIST_SHIPPED_PAGE} DESTINATION ${seqlist_doc_dir})
+endif()
 
 set(CPACK_PACKAGE_NAME seqlist)
 set(CPACK_PACKAGE_VENDOR "seqlist")

@@ -1,218 +1,276 @@
-// The seqlist page: the program (seqlist.js, WebAssembly) on a terminal
-// (xterm.js), as on a console in line mode.
-//
-// The program's bytes are GBK, as on a Chinese Windows console; the page
-// decodes them with the browser's GBK decoder, so a wrong byte shows as a
-// wrong character. What the user types is encoded to GBK before the program
-// reads it. The page edits a line as a console does: typed characters echo,
-// Backspace erases one character, Enter sends the line with "\n", Ctrl-D on
-// an empty line ends the input. The pause waits for one key press; keys
-// typed before it do not count. When a run ends, the page offers another
-// (the button, or Enter), which starts from a new program instance and so
-// from an empty list.
-import { ListView } from "./list_view.js";
-import { Terminal } from "./xterm.js";
+// The seqlist page's wiring: the language, the program (seqlist.js and its
+// WebAssembly, compiled once and instantiated afresh for every run, so that
+// each run starts from an empty list), the console, the view of the list,
+// the status line, and what is said when something fails.
+"use strict";
+(() => {
+  const { WORDS, PageConsole, ListView, gbkEncoder } = globalThis.SeqlistPage;
+  const LANGUAGE_KEY = "seqlist-language";
+  // The program's texts that the page recognises in its output, to say what
+  // the program waits for and what it refused.
+  const PROGRAM = {
+    countQuestion: "[WAITING] 请输入需要插入多少数据：",
+    announcement: /请输入 (-?\d+) 个数据（/,
+    elementPrompt: /正在输入第 (\d+) 个数据：$/,
+    batchRefused: "[WARNING] 线性表超出限制大小，请重试",
+    noSuchPosition: "[WARNING] 您所访问的数据不存在",
+  };
+  // The reader's blanks: where one typed number ends and the next begins.
+  const BLANKS = /[ \t\n\v\f\r]+/;
+  // Enough of the output's end to hold the longest question.
+  const TAIL_CHARACTERS = 200;
 
-const ENTER = "\r";
-const BACKSPACES = ["\x7f", "\b"];
-const END_OF_INPUT = "\x04"; // Ctrl-D
-const ERASE_LINE = "\x15"; // Ctrl-U
-const NEWLINE = 0x0a;
-const UNKNOWN = [0x3f]; // "?" for a character GBK lacks
+  const $ = (id) => document.getElementById(id);
+  const elements = {
+    transcript: $("transcript"),
+    input: $("entry"),
+    endInput: $("end-input"),
+    pressKey: $("press-key"),
+  };
+  const status = $("status");
+  const failure = $("failure");
+  const again = $("again");
+  const languageSwitch = $("language");
+  const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
+  const encode = gbkEncoder();
 
-// GBK has no TextEncoder; the reverse of the decoder's double-byte table is
-// built on the first character that needs it, not at load: most runs type
-// only digits.
-function gbkEncoder() {
-  let table = null;
-  const build = () => {
-    table = new Map();
-    const decoder = new TextDecoder("gbk");
-    const pair = new Uint8Array(2);
-    for (let lead = 0x81; lead <= 0xfe; ++lead) {
-      for (let trail = 0x40; trail <= 0xfe; ++trail) {
-        if (trail === 0x7f) continue;
-        pair[0] = lead;
-        pair[1] = trail;
-        const char = decoder.decode(pair);
-        if (char.length === 1 && char !== "\ufffd" && !table.has(char)) {
-          table.set(char, [lead, trail]);
-        }
-      }
+  let language = chooseLanguage();
+  const words = () => WORDS[language];
+  const view = new ListView($("list-view"), $("list-strip"), () => words().view,
+    () => reducedMotion.matches);
+
+  let current = null; // the console of the run under way, or of the run that ended
+  let statusWords = ["loading"]; // [name, ...arguments] of the status shown
+  let failureWords = null; // [name, ...arguments] of the failure shown
+  let compiled = null; // the program's WebAssembly module, once compiled
+  let run = null; // what the page knows of the run's output
+
+  // --- language ---
+
+  // The choice made with the switch; otherwise the first of the browser's
+  // languages that is Chinese or English; otherwise Chinese.
+  function chooseLanguage() {
+    try {
+      const saved = localStorage.getItem(LANGUAGE_KEY);
+      if (saved in WORDS) return saved;
+    } catch {
+      // no storage (a file opened in a private window, say)
     }
-  };
-  return (char) => {
-    const code = char.codePointAt(0);
-    if (code < 0x80) return [code];
-    if (table === null) build();
-    return table.get(char) ?? UNKNOWN;
-  };
-}
-
-// Columns a character takes on the terminal: East Asian wide characters
-// take two, as xterm.js draws them.
-function columns(char) {
-  const code = char.codePointAt(0);
-  const wide =
-    (code >= 0x1100 && code <= 0x115f) ||
-    (code >= 0x2e80 && code <= 0xa4cf) ||
-    (code >= 0xac00 && code <= 0xd7a3) ||
-    (code >= 0xf900 && code <= 0xfaff) ||
-    (code >= 0xfe30 && code <= 0xfe4f) ||
-    (code >= 0xff00 && code <= 0xff60) ||
-    (code >= 0xffe0 && code <= 0xffe6);
-  return wide ? 2 : 1;
-}
-
-// One run's console: the line being edited, the bytes the program has not
-// read yet, and the program's side (nextByte, waitForKey, write, showList,
-// runEnded). `events` is told of the list, of each write and of the end.
-class PageConsole {
-  constructor(terminal, encode, events) {
-    this.terminal = terminal;
-    this.encode = encode;
-    this.events = events;
-    this.decoder = new TextDecoder("gbk");
-    this.line = []; // {bytes, width} of each character typed on the line
-    this.ready = []; // bytes sent with Enter and not read yet
-    this.inputEnded = false; // Ctrl-D on an empty line
-    this.reader = null; // resolves nextByte's promise
-    this.keyWaiter = null; // resolves waitForKey's promise
+    for (const tag of navigator.languages ?? [navigator.language]) {
+      const primary = String(tag).toLowerCase().split("-")[0];
+      if (primary in WORDS) return primary;
+    }
+    return "zh";
   }
 
-  // --- the program's side ---
-
-  nextByte() {
-    if (this.ready.length > 0) return this.ready.shift();
-    if (this.inputEnded) return -1;
-    return new Promise((resolve) => (this.reader = resolve));
+  function showLanguage() {
+    const w = words();
+    document.documentElement.lang = language === "zh" ? "zh-CN" : "en";
+    document.title = w.title;
+    $("heading").textContent = w.heading;
+    $("intro").textContent = w.intro;
+    languageSwitch.textContent = w.switchLabel;
+    languageSwitch.lang = language === "zh" ? "en" : "zh-CN";
+    languageSwitch.title = w.switchTitle;
+    $("run").setAttribute("aria-label", w.console);
+    elements.transcript.setAttribute("aria-label", w.transcript);
+    elements.input.setAttribute("aria-label", w.input);
+    elements.input.placeholder = w.placeholder;
+    elements.endInput.textContent = w.endInput;
+    elements.endInput.title = w.endInputTitle;
+    elements.pressKey.textContent = w.pressKey;
+    elements.pressKey.title = w.pressKeyTitle;
+    again.textContent = w.again;
+    $("download").textContent = w.download;
+    say(...statusWords);
+    if (failureWords) showFailure(...failureWords);
+    view.relabel();
   }
 
-  waitForKey() {
-    // Keys typed before the pause do not count.
-    this.line = [];
-    this.ready = [];
-    return new Promise((resolve) => (this.keyWaiter = resolve));
+  languageSwitch.addEventListener("click", () => {
+    language = language === "zh" ? "en" : "zh";
+    try {
+      localStorage.setItem(LANGUAGE_KEY, language);
+    } catch {
+      // remembered for this visit only
+    }
+    showLanguage();
+  });
+
+  // --- status and failures ---
+
+  function say(name, ...args) {
+    statusWords = [name, ...args];
+    const text = words().status[name];
+    status.textContent = typeof text === "function" ? text(...args) : text;
   }
 
-  write(bytes) {
-    this.terminal.write(this.decoder.decode(bytes, { stream: true }));
-    this.events.write();
+  function showFailure(name, ...args) {
+    failureWords = [name, ...args];
+    const text = words().failure[name];
+    failure.replaceChildren(
+      document.createTextNode(typeof text === "function" ? text(...args) : text),
+      document.createElement("br"),
+      document.createTextNode(words().failure.advice));
+    failure.hidden = false;
   }
 
-  showList(list) {
-    this.events.list(list);
+  function fail(name, ...args) {
+    if (failureWords) return;
+    showFailure(name, ...args);
+    say("failed");
+    elements.input.disabled = true;
+    elements.endInput.disabled = true;
+    elements.pressKey.hidden = true;
+    again.hidden = true;
   }
 
-  runEnded(exitStatus) {
-    this.events.end(exitStatus);
+  // --- the program ---
+
+  // The program's module, compiled once: from the one-file page's own copy,
+  // or fetched beside the page.
+  function compileProgram() {
+    if (compiled) return compiled;
+    if (typeof globalThis.SEQLIST_WASM === "string") {
+      const bytes = Uint8Array.from(atob(globalThis.SEQLIST_WASM), (c) => c.charCodeAt(0));
+      compiled = WebAssembly.compile(bytes);
+    } else if (location.protocol === "file:") {
+      compiled = Promise.reject(new Error("file"));
+    } else {
+      compiled = fetch("seqlist.wasm").then((response) => {
+        if (!response.ok) throw new Error("wasm");
+        // Some servers send the wrong type for .wasm, which streaming refuses.
+        return WebAssembly.compileStreaming(response.clone()).catch(() =>
+          response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+      });
+    }
+    return compiled;
   }
 
-  // --- the user's side ---
+  // What the page takes from the output of the run under way.
+  function newRun() {
+    return {
+      tail: "", // the output's end
+      announced: 0, // the count PutSeqList announced
+      questions: 0, // how often the count was asked
+      typed: [], // every line sent, as the program reads it
+      insertPosition: 0,
+    };
+  }
 
-  type(data) {
-    if (this.keyWaiter) {
-      const waiter = this.keyWaiter;
-      this.keyWaiter = null;
-      waiter();
+  // What the program asks for, from its last words.
+  function asked() {
+    if (run.tail.endsWith(PROGRAM.countQuestion)) return ["count"];
+    const prompt = run.tail.match(PROGRAM.elementPrompt);
+    if (prompt) return ["element", Number(prompt[1]), run.announced];
+    return ["line"];
+  }
+
+  // The count the program refused: the token it read at its last question.
+  function refusedCount() {
+    const tokens = run.typed.join("").split(BLANKS).filter((t) => t !== "");
+    return Number(tokens[run.questions - 1]);
+  }
+
+  function heard(text) {
+    run.tail = (run.tail + text).slice(-TAIL_CHARACTERS);
+    if (text.includes(PROGRAM.countQuestion)) run.questions += 1;
+    const announcement = text.match(PROGRAM.announcement);
+    if (announcement) run.announced = Number(announcement[1]);
+    view.update();
+    if (text.includes(PROGRAM.batchRefused)) view.refused({ batch: refusedCount() });
+    if (text.includes(PROGRAM.noSuchPosition)) view.refused({ insertion: run.insertPosition });
+  }
+
+  async function start() {
+    again.hidden = true;
+    elements.pressKey.hidden = true;
+    elements.endInput.disabled = false;
+    elements.transcript.replaceChildren();
+    elements.input.value = "";
+    run = newRun();
+    say("loading");
+    const pageConsole = new PageConsole(elements, encode, {
+      waiting: (kind) => say(...(kind === "key" ? ["key"] : asked())),
+      wrote: heard,
+      sent: (line) => run.typed.push(line + "\n"),
+      list: (list) => {
+        run.insertPosition = list.insertPosition;
+        view.attach(list);
+      },
+      ended: (exitStatus) => {
+        say("ended", exitStatus);
+        again.hidden = false;
+      },
+    });
+    current = pageConsole;
+    let module;
+    try {
+      module = await compileProgram();
+    } catch (error) {
+      fail(error.message === "file" ? "file" : "wasm");
       return;
     }
-    if (data.startsWith("\x1b")) return; // arrow and function keys
-    for (const char of data) this.typeChar(char);
-  }
-
-  typeChar(char) {
-    if (char === ENTER || char === "\n") {
-      this.terminal.write("\r\n");
-      this.send([...this.line.flatMap((c) => c.bytes), NEWLINE]);
-    } else if (BACKSPACES.includes(char)) {
-      const erased = this.line.pop();
-      if (erased) {
-        // Back over the character, then clear to the end of the line.
-        this.terminal.write("\b".repeat(erased.width) + "\x1b[K");
-      }
-    } else if (char === ERASE_LINE) {
-      while (this.line.length > 0) this.typeChar("\x7f");
-    } else if (char === END_OF_INPUT) {
-      if (this.line.length === 0) {
-        this.inputEnded = true;
-        this.wake();
-      } else {
-        this.send(this.line.flatMap((c) => c.bytes)); // as a terminal: no line end
-      }
-    } else if (char >= " " && char !== "\x7f") {
-      this.line.push({ bytes: this.encode(char), width: columns(char) });
-      this.terminal.write(char);
+    try {
+      await globalThis.createSeqlist({
+        seqlistPage: pageConsole,
+        instantiateWasm(imports, done) {
+          WebAssembly.instantiate(module, imports).then(
+            (instance) => done(instance, module),
+            (error) => fail("abort", String(error)));
+          return {};
+        },
+        print: (text) => console.log(text),
+        printErr: (text) => console.error(text),
+        onAbort: (what) => fail("abort", String(what)),
+      });
+    } catch (error) {
+      fail("abort", String(error));
+      return;
     }
+    if (document.activeElement !== languageSwitch) elements.input.focus();
   }
 
-  send(bytes) {
-    this.line = [];
-    this.ready.push(...bytes);
-    this.wake();
-  }
+  // --- the user ---
 
-  wake() {
-    if (!this.reader) return;
-    const reader = this.reader;
-    this.reader = null;
-    reader(this.nextByte());
-  }
-}
-
-const terminal = new Terminal({
-  convertEol: true,
-  cursorBlink: true,
-  cols: 88,
-  rows: 26,
-  fontSize: 15,
-  fontFamily:
-    '"DejaVu Sans Mono", "Cascadia Mono", Consolas, "Noto Sans Mono CJK SC", ' +
-    '"WenQuanYi Micro Hei Mono", "Microsoft YaHei", SimSun, monospace',
-  theme: { background: "#1e1e1e" },
-});
-terminal.open(document.getElementById("terminal"));
-
-const status = document.getElementById("status");
-const again = document.getElementById("again");
-const encode = gbkEncoder();
-let current = null; // the console of the run under way, or null between runs
-
-const view = new ListView(document.getElementById("list-view"));
-// For the tests, and for anyone curious in the browser's console.
-window.seqlist = { terminal, view };
-
-terminal.onData((data) => {
-  if (current) {
-    current.type(data);
-  } else if (data === ENTER) {
-    run();
-  }
-});
-again.addEventListener("click", () => run());
-
-async function run() {
-  again.hidden = true;
-  terminal.reset();
-  status.textContent = "Running: type the count, then the numbers, each followed by Enter.";
-  const pageConsole = new PageConsole(terminal, encode, {
-    list: (list) => view.attach(list),
-    write: () => view.update(),
-    end: (exitStatus) => finish(exitStatus),
+  elements.input.addEventListener("keydown", (event) => {
+    if (!current) return;
+    if (current.finished) {
+      if (event.key === "Enter" && !event.isComposing) {
+        event.preventDefault();
+        start();
+      }
+      return;
+    }
+    if (current.key(event)) event.preventDefault();
   });
-  current = pageConsole;
-  await globalThis.createSeqlist({
-    seqlistPage: pageConsole,
-    print: () => {},
-    printErr: () => {},
+  elements.input.addEventListener("paste", (event) => {
+    if (!current || current.finished) return;
+    event.preventDefault();
+    current.paste(event.clipboardData.getData("text/plain"));
   });
-  terminal.focus();
-}
+  elements.pressKey.addEventListener("click", () => {
+    current?.continueAfterPause();
+    elements.input.focus();
+  });
+  elements.endInput.addEventListener("click", () => {
+    current?.endInput();
+    elements.input.focus();
+  });
+  again.addEventListener("click", () => start());
 
-function finish(exitStatus) {
-  current = null;
-  status.textContent = `The run has ended (exit status ${exitStatus}). Press Enter or the button to run again.`;
-  again.hidden = false;
-}
+  // A phone's keyboard for numbers where it has a minus sign; iOS's has none.
+  const iOS = /iPad|iPhone|iPod/.test(navigator.userAgent) ||
+    (navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1);
+  elements.input.inputMode = iOS ? "text" : "numeric";
 
-run();
+  // The one-file page is the download itself.
+  if (typeof globalThis.SEQLIST_WASM === "string") $("download").hidden = true;
+
+  showLanguage();
+  if (typeof globalThis.createSeqlist !== "function") {
+    fail("script");
+  } else {
+    start();
+  }
+})();

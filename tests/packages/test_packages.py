@@ -14,7 +14,7 @@ The README's one-line MinGW-w64 compile is built here too, with the
 cross-compiler, and runs a session under Wine.
 
 Usage: test_packages.py PACKAGE_SCRIPT WORK_DIR README
-Exits 77 (skipped) when MinGW-w64, Wine or dpkg is missing.
+Exits 77 (skipped) when MinGW-w64, Wine, dpkg or Emscripten is missing.
 """
 
 import glob
@@ -64,11 +64,13 @@ class PackagesTest(unittest.TestCase):
 
     def test_the_packages_hold_what_a_user_needs(self):
         linux = ["bin/seqlist", "bin/seqlist-utf8", "share/seqlist/gbk_terminal.py",
-                 "share/doc/seqlist/README.txt", "share/doc/seqlist/numbers.txt"]
+                 "share/doc/seqlist/README.txt", "share/doc/seqlist/numbers.txt",
+                 "share/doc/seqlist/seqlist.html"]
         debian = [f"usr/{name}" for name in linux] + [
             "usr/share/doc/seqlist/copyright", "usr/share/doc/seqlist/changelog.gz"]
         for folder, files in [(self.linux, linux), (self.debian, debian),
-                              (self.windows, ["seqlist.exe", "README.txt", "numbers.txt"])]:
+                              (self.windows, ["seqlist.exe", "README.txt", "numbers.txt",
+                                              "seqlist.html"])]:
             for name in files:
                 with self.subTest(name):
                     self.assertTrue(os.path.isfile(os.path.join(folder, name)))
@@ -132,6 +134,7 @@ class PackagesTest(unittest.TestCase):
 if __name__ == "__main__":
     missing = missing_tools() + ([] if shutil.which(MINGW_GXX) else ["MinGW-w64"])
     missing += [] if shutil.which("dpkg") else ["dpkg"]
+    missing += [] if shutil.which("emcc") else ["Emscripten (for the one-file page)"]
     if missing:
         print(f"SKIPPED: the packages need {', '.join(missing)}")
         sys.exit(77)

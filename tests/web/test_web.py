@@ -1,22 +1,19 @@
-"""The browser page: the program as WebAssembly on xterm.js, in headless
-Chromium, served from the build's site folder on 127.0.0.1, and the view of
-the program's list beside it.
+"""The browser page: the program as WebAssembly in the page's own console, in
+headless Chromium, served from the build's site folder on 127.0.0.1, with
+the view of the program's list beside it.
 
-Key by key, each answer sent only after its prompt is on the terminal, the
-terminal's text (read from xterm.js's buffer) must equal the expected
-transcript written in readable Chinese, with the typed echo. The page must
-load nothing from another host (the browser's network log).
+Everything is driven and measured from outside the page, as a user or a
+screen reader meets it: keys sent to the input box, the transcript's text,
+the status line, the view's slots and sentences, what axe-core finds, and
+the browser's network log. The transcript must equal the expected one
+written in readable Chinese, with the typed answers echoed after their
+prompts.
 
-The view of the list is drawn from the program's memory: during a batch it
-shows the length 0 and no element, since the batch is added to the length
-only at its end; each change is logged with the record as read, and an
-insertion ends with the shifted elements in place.
-
-It reports the site's size, the time from loading the page to the first
-question and the view's time per update, and writes screenshots of the
+It asserts the site's size budget, reports the sizes and the time from
+loading the page to the first question, and writes screenshots of the
 finished sample run (the page, and the view alone) into the build folder.
 
-Usage: test_web.py SITE_DIR SCREENSHOT_DIR
+Usage: test_web.py SITE_DIR ONE_FILE_PAGE AXE_SCRIPT SCREENSHOT_DIR
 Exits 77 (skipped) when Chromium, ChromeDriver or Selenium is missing.
 """
 
@@ -39,30 +36,21 @@ except ImportError:
 
 from serve_site import SiteServer
 from sessions import accepted_insertion, refused_insertion
-from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce, input_ended, prompt
+from transcript import (ACCESS_WARNING, ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce,
+                        input_ended, listing, prompt)
 
-SITE = SCREENSHOTS = None
+SITE = ONE_FILE_PAGE = AXE_SCRIPT = SCREENSHOTS = None
 TIMEOUT_SECONDS = 20
 STILL_WAITING_SECONDS = 0.5
+# The longest change the view plays; after it the view shows what the
+# console has said.
+SHIFT_SECONDS = 1.2
+SITE_BUDGET_BYTES = 120 * 1000
+FIRST_QUESTION_BUDGET_SECONDS = 0.15
 CTRL_D = "ctrl-d"
 
-# The terminal's text: xterm.js's rows, a wrapped row joined to the one it
-# continues, blanks at the end of a line dropped.
-TERMINAL_TEXT = """
-const buffer = window.seqlist.terminal.buffer.active;
-const lines = [];
-for (let i = 0; i < buffer.length; ++i) {
-  const line = buffer.getLine(i);
-  const next = buffer.getLine(i + 1);
-  const text = line.translateToString(!(next && next.isWrapped));
-  if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
-  else lines.push(text);
-}
-return lines.join("\\n").replace(/\\n+$/, "");
-"""
-
 # What the view shows: its length, each slot's value where it shows one, the
-# slots' highlights, and the steps it logged, once no shift is playing.
+# slots' highlights and the sentence of the last change.
 VIEW_STATE = """
 const view = document.getElementById("list-view");
 const slots = [...view.querySelectorAll(".slot")];
@@ -75,13 +63,38 @@ return {
   moved: slots.filter((s) => s.classList.contains("moved")).map((s) => Number(s.dataset.position)),
   inserted: slots.filter((s) => s.classList.contains("inserted"))
                  .map((s) => Number(s.dataset.position)),
-  steps: [...view.querySelectorAll("#list-steps li")].map((li) => JSON.parse(li.dataset.elements)),
+  slots: slots.length,
+  step: document.getElementById("list-step").textContent,
+  history: [...document.querySelectorAll("#list-history li")].map((li) => li.textContent),
+  strip: document.getElementById("list-strip").textContent,
 };
+"""
+
+# A paste, as the browser delivers one to the input box.
+PASTE = """
+const [text] = arguments;
+const data = new DataTransfer();
+data.setData("text/plain", text);
+document.getElementById("entry").dispatchEvent(
+  new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true}));
+"""
+
+# Keys typed ahead: Enter sends the line, and more is typed in the same
+# moment, before the program has gone on.
+TYPE_AHEAD = """
+const [line, ahead] = arguments;
+const input = document.getElementById("entry");
+input.value = line;
+input.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter", bubbles: true, cancelable: true}));
+for (const key of ahead) {
+  input.dispatchEvent(new KeyboardEvent("keydown", {key, bubbles: true, cancelable: true}));
+  input.value += key;
+}
 """
 
 
 def typed(*answers):
-    """What the page's terminal shows for a transcript: `answers` is a
+    """What the page's console shows for a transcript: `answers` is a
     sequence of (text the program writes, what the user types) pairs."""
     shown = ""
     for written, keys in answers:
@@ -91,67 +104,83 @@ def typed(*answers):
     return shown
 
 
-def chromium():
+def chromium(languages="zh-CN,zh"):
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium")
     profile = tempfile.mkdtemp(prefix="chromium-profile-")
     for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1400,1100", f"--user-data-dir={profile}"):
+                 "--disable-sync", "--window-size=1400,1100", f"--user-data-dir={profile}",
+                 f"--lang={languages.split(',')[0]}", "--allow-file-access-from-files=false"):
         options.add_argument(flag)
+    options.add_experimental_option("prefs", {"intl.accept_languages": languages})
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setUserAgentOverride", {
+        "userAgent": driver.execute_script("return navigator.userAgent"),
+        "acceptLanguage": languages})
     return driver, profile
 
 
 class Page:
     """The page in the browser, driven as a user drives it."""
 
-    def __init__(self, driver, origin):
+    def __init__(self, driver, url, question=ASK_COUNT):
         self.driver = driver
         self.seen = 0
         started = time.monotonic()
-        driver.get(origin + "/index.html")
-        self.wait(lambda: ASK_COUNT in self.text(), "no first question")
+        driver.get(url)
+        if question is not None:
+            self.wait(lambda: question in self.text(), "no first question")
         self.first_question_seconds = time.monotonic() - started
 
     def text(self):
-        return self.driver.execute_script(TERMINAL_TEXT)
+        return self.driver.execute_script(
+            "return document.getElementById('transcript').textContent;")
 
     def status(self):
         return self.driver.find_element(By.ID, "status").text
 
-    def wait(self, condition, what):
-        deadline = time.monotonic() + TIMEOUT_SECONDS
+    def wait(self, condition, what, timeout=TIMEOUT_SECONDS):
+        deadline = time.monotonic() + timeout
         while not condition():
             if time.monotonic() > deadline:
-                raise AssertionError(f"{what} within {TIMEOUT_SECONDS}s\nterminal:\n{self.text()}")
+                raise AssertionError(f"{what} within {timeout}s\nconsole:\n{self.text()[-2000:]}")
             time.sleep(0.02)
 
     def expect(self, text):
-        """Waits until `text` stands on the terminal after what was expected last."""
+        """Waits until `text` stands in the console after what was expected last."""
         found = []
 
         def on_screen():
             found[:] = [self.text().find(text, self.seen)]
             return found[0] >= 0
 
-        self.wait(on_screen, f"not on the terminal: {text!r}")
+        self.wait(on_screen, f"not in the console: {text!r}")
         self.seen = found[0] + len(text)
 
+    def entry(self):
+        return self.driver.find_element(By.ID, "entry")
+
     def type(self, keys):
-        field = self.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
         if keys == CTRL_D:
-            ActionChains(self.driver).key_down(Keys.CONTROL, field).send_keys("d").key_up(
+            ActionChains(self.driver).key_down(Keys.CONTROL, self.entry()).send_keys("d").key_up(
                 Keys.CONTROL).perform()
         else:
-            field.send_keys(keys)
+            self.entry().send_keys(keys)
 
     def answer(self, question, keys):
         self.expect(question)
         self.type(keys + Keys.ENTER)
+
+    def paste(self, text):
+        self.driver.execute_script(PASTE, text)
+
+    def click(self, element_id):
+        self.driver.find_element(By.ID, element_id).click()
 
     def view(self):
         """The view's state, once any shift has finished playing."""
@@ -167,10 +196,13 @@ class Page:
     def assert_still_waiting(self):
         before = self.text()
         time.sleep(STILL_WAITING_SECONDS)
-        assert self.text() == before and "ended" not in self.status(), "the run went on"
+        assert self.text() == before and self.ended() is False, "the run went on"
+
+    def ended(self):
+        return self.driver.find_element(By.ID, "again").is_displayed()
 
     def wait_for_end(self):
-        self.wait(lambda: "ended" in self.status(), "the run did not end")
+        self.wait(self.ended, "the run did not end")
 
 
 def sample_run(page):
@@ -185,7 +217,7 @@ SAMPLE = typed((ASK_COUNT, "5"), (announce(5), None),
                (accepted_insertion(1, 2, 3, 4, 5) + PAUSE, None))
 
 
-# (name, keys typed at each question, expected terminal text); each run then
+# (name, keys typed at each question, expected console text); each run then
 # gets one key at the pause.
 RUNS = [
     ("count 0", ["0"], typed((ASK_COUNT, "0"), (announce(0) + refused_insertion() + PAUSE, None))),
@@ -206,18 +238,27 @@ RUNS = [
     ("a Chinese character is an invalid token", ["五", "1", "6"],
      typed((ASK_COUNT, "五"), (INVALID_NUMBER + ASK_COUNT, "1"), (announce(1), None),
            (prompt(1), "6"), (refused_insertion(6) + PAUSE, None))),
+    ("blanks inside a line", ["2", " 4  5 "],
+     typed((ASK_COUNT, "2"), (announce(2), None), (prompt(1), " 4  5 "),
+           (prompt(2) + refused_insertion(4, 5) + PAUSE, None))),
 ]
+
+
+def numbered(elements):
+    """Slots as the view shows them: [position, text] from position 1."""
+    return [[position, str(e)] for position, e in enumerate(elements, start=1)]
 
 
 class BrowserTestCase(unittest.TestCase):
     """The site served, and one headless Chromium for the class's tests."""
 
     maxDiff = None
+    LANGUAGES = "zh-CN,zh"
 
     @classmethod
     def setUpClass(cls):
         cls.server = SiteServer(SITE)
-        cls.driver, cls.profile = chromium()
+        cls.driver, cls.profile = chromium(cls.LANGUAGES)
 
     @classmethod
     def tearDownClass(cls):
@@ -225,10 +266,18 @@ class BrowserTestCase(unittest.TestCase):
         cls.server.stop()
         shutil.rmtree(cls.profile, ignore_errors=True)
 
+    def open(self, name="index.html", **options):
+        return Page(self.driver, f"{self.server.origin}/{name}", **options)
 
-class WebTest(BrowserTestCase):
-    def open(self):
-        return Page(self.driver, self.server.origin)
+    def media(self, **features):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": n.replace("_", "-"), "value": v} for n, v in features.items()]})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.setEmulatedMedia",
+                        {"features": []})
+
+
+class ConsoleTest(BrowserTestCase):
+    """The page's console: what is typed, what the program writes, the pause."""
 
     def test_the_sample_run_then_run_again(self):
         page = self.open()
@@ -238,62 +287,106 @@ class WebTest(BrowserTestCase):
         self.assertEqual(page.text(), SAMPLE)
         page.type("k")
         page.wait_for_end()
-        self.assertEqual(page.text(), SAMPLE, "the key was echoed")
-        os.makedirs(SCREENSHOTS, exist_ok=True)
-        self.driver.save_screenshot(os.path.join(SCREENSHOTS, "web-sample-run.png"))
-
-
+        self.assertEqual(page.text(), SAMPLE + "\n", "the key was echoed")
         # Run again, with the button and then with Enter: a fresh run each time.
-        for start_again in (lambda: self.driver.find_element(By.ID, "again").click(),
-                            lambda: page.type(Keys.ENTER)):
-            start_again()
+        for again in (lambda: page.click("again"), lambda: page.type(Keys.ENTER)):
+            again()
+            page.wait(lambda: page.text() == ASK_COUNT, "no fresh run")
             page.seen = 0
-            page.wait(lambda: ASK_COUNT in page.text(), "no first question")
-            self.assertEqual(page.text(), ASK_COUNT)
             sample_run(page)
-            page.type(" ")
-            page.wait_for_end()
             self.assertEqual(page.text(), SAMPLE)
+            page.type("k")
+            page.wait_for_end()
 
     def test_runs(self):
         for name, answers, expected in RUNS:
             with self.subTest(name):
                 page = self.open()
-                for keys in answers:
-                    page.expect("：")  # every question ends so
-                    page.type(keys + Keys.ENTER)
+                questions = [ASK_COUNT] * len(answers)
+                for answer in answers:
+                    page.type(answer + Keys.ENTER)
+                    time.sleep(0.05)
                 page.expect(PAUSE)
+                self.assertEqual(page.text(), expected, questions)
                 page.type("k")
                 page.wait_for_end()
-                self.assertEqual(page.text(), expected)
 
-    def test_input_ended_with_ctrl_d_inside_a_batch(self):
-        page = self.open()
-        page.answer(ASK_COUNT, "4")
-        page.answer(prompt(1), "1")
-        page.answer(prompt(2), "2")
-        page.answer(prompt(3), "3")
-        page.expect(prompt(4))
-        page.type(CTRL_D)
-        page.expect(PAUSE)
-        page.type("k")
-        page.wait_for_end()
-        self.assertEqual(page.text(), typed(
-            (ASK_COUNT, "4"), (announce(4), None), (prompt(1), "1"), (prompt(2), "2"),
-            (prompt(3), "3"),
-            (prompt(4) + input_ended(3) + accepted_insertion(1, 2, 3) + PAUSE, None)))
+    def test_ctrl_d_and_the_end_input_button(self):
+        """Ctrl-D on an empty line ends the input, inside a batch; so does the
+        button, which sends what is typed first."""
+        for name, end in (("Ctrl-D", lambda p: p.type(CTRL_D)),
+                          ("the button", lambda p: (p.type("3"), p.click("end-input")))):
+            with self.subTest(name):
+                page = self.open()
+                page.answer(ASK_COUNT, "4")
+                for position in (1, 2):
+                    page.answer(prompt(position), str(position))
+                page.expect(prompt(3))
+                end(page)
+                page.expect(PAUSE)
+                ended_after = 2 if name == "Ctrl-D" else 3
+                tail = (prompt(3) + ("3" if ended_after == 3 else "") +
+                        (prompt(4) if ended_after == 3 else "") +
+                        input_ended(ended_after))
+                self.assertIn(tail, page.text())
+                page.type("k")
+                page.wait_for_end()
 
-    def test_keys_typed_before_the_pause_do_not_count(self):
+    def test_the_pause_takes_one_key_or_a_tap_and_no_key_typed_before(self):
+        for name, press in (("a key", lambda p: p.type("k")),
+                            ("a tap", lambda p: p.click("press-key"))):
+            with self.subTest(name):
+                page = self.open()
+                page.answer(ASK_COUNT, "1")
+                page.expect(prompt(1))
+                self.driver.execute_script(TYPE_AHEAD, "5", "xyz")
+                page.expect(PAUSE)
+                page.assert_still_waiting()
+                self.assertEqual(page.entry().get_attribute("value"), "", "typed-ahead keys kept")
+                self.assertTrue(self.driver.find_element(By.ID, "press-key").is_displayed())
+                press(page)
+                page.wait_for_end()
+                self.assertEqual(page.text(), typed((ASK_COUNT, "1"), (announce(1), None),
+                                                    (prompt(1), "5"),
+                                                    (refused_insertion(5) + PAUSE + "\n", None)))
+
+    def test_the_status_names_what_the_program_waits_for(self):
         page = self.open()
-        page.answer(ASK_COUNT, "1")
+        page.wait(lambda: "个数" in page.status(), f"status: {page.status()}")
+        page.answer(ASK_COUNT, "2")
         page.expect(prompt(1))
-        # Typed ahead: the keys after Enter come in the same burst, before the
-        # program has gone on to the pause.
-        self.driver.execute_script('window.seqlist.terminal.input("5\\rxyz", true);')
+        page.wait(lambda: "第 1 个数据（共 2 个）" in page.status(), f"status: {page.status()}")
+        page.type("8" + Keys.ENTER)
+        page.expect(prompt(2))
+        page.wait(lambda: "第 2 个数据（共 2 个）" in page.status(), f"status: {page.status()}")
+        page.type("9" + Keys.ENTER)
         page.expect(PAUSE)
-        page.assert_still_waiting()
+        page.wait(lambda: "按任意键" in page.status(), f"status: {page.status()}")
         page.type("k")
         page.wait_for_end()
+        self.assertIn("已结束", page.status())
+        self.assertNotIn("个数", page.status())
+
+    def test_a_pasted_spreadsheet_row_keeps_its_tabs(self):
+        page = self.open()
+        page.paste("3\n1\t2\t3\n")
+        page.expect(PAUSE)
+        self.assertEqual(page.text(), typed(
+            (ASK_COUNT, "3"), (announce(3), None), (prompt(1), "1\t2\t3"),
+            (prompt(2) + prompt(3) + accepted_insertion(1, 2, 3) + PAUSE, None)))
+
+    def test_a_mebibyte_paste_reaches_the_program_whole(self):
+        lines = 1 << 14
+        text = ("n" * 63 + "\n") * lines  # 1 MiB, each line an invalid count
+        page = self.open()
+        started = time.monotonic()
+        page.paste(text + "1\n5\n")
+        page.wait(lambda: PAUSE in page.text(), "the paste did not get through", timeout=60)
+        seconds = time.monotonic() - started
+        print(f"\nfigure: a 1 MiB paste of {lines} lines to the pause: {seconds:.1f} s")
+        self.assertLess(seconds, 30)
+        self.assertEqual(page.text().count(INVALID_NUMBER), lines, "lines were lost")
+        self.assertTrue(page.text().endswith(refused_insertion(5) + PAUSE))
 
     def test_the_page_loads_nothing_from_another_host(self):
         self.driver.get_log("performance")  # what earlier tests loaded
@@ -310,34 +403,27 @@ class WebTest(BrowserTestCase):
                 self.assertTrue(url.startswith(self.server.origin + "/") or url.startswith("data:"),
                                 url)
 
-    def test_report_the_size_of_the_site(self):
-        sizes = {name: os.path.getsize(os.path.join(SITE, name)) for name in sorted(os.listdir(SITE))}
+    def test_the_site_stays_within_its_budget(self):
+        sizes = {name: os.path.getsize(os.path.join(SITE, name)) for name in sorted(os.listdir(SITE))
+                 if name != "seqlist.html"}
         print()
         for name, size in sizes.items():
             print(f"figure: site file {name}: {size / 1024:.1f} KiB")
-        program = sizes["seqlist.js"] + sizes["seqlist.wasm"]
-        print(f"figure: program (seqlist.js + seqlist.wasm): {program / 1024:.1f} KiB;"
-              f" the whole site: {sum(sizes.values()) / 1024:.1f} KiB")
-
-
-def numbered(elements):
-    """Slots as the view shows them: [position, text] from position 1."""
-    return [[position, str(e)] for position, e in enumerate(elements, start=1)]
+        total = sum(sizes.values())
+        print(f"figure: the site without the one-file page: {total / 1024:.1f} KiB;"
+              f" the one-file page: {os.path.getsize(ONE_FILE_PAGE) / 1024:.1f} KiB")
+        self.assertLessEqual(total, SITE_BUDGET_BYTES)
+        for name in sizes:
+            if name.endswith(".js"):
+                with open(os.path.join(SITE, name), encoding="utf-8") as f:
+                    self.assertNotIn("sourceMappingURL", f.read(), name)
 
 
 class ViewTest(BrowserTestCase):
-    """The view of the 100 slots, read from the program's memory."""
-
-    def report_updates(self, run):
-        stats = self.driver.execute_script("return window.seqlist.view.stats;")
-        print(f"\nfigure: view, {run}: {stats['updates']} updates ({stats['changes']} changes),"
-              f" {stats['totalMs'] / stats['updates']:.3f} ms each on average,"
-              f" {stats['longestMs']:.2f} ms at the longest")
+    """The view of the slots, read from the program's memory."""
 
     def run_through(self, count, elements):
-        """A run with `count` and `elements`, answered prompt by prompt, to
-        the pause; returns the page."""
-        page = Page(self.driver, self.server.origin)
+        page = self.open()
         page.answer(ASK_COUNT, str(count))
         for position, e in enumerate(elements, start=1):
             page.answer(prompt(position), str(e))
@@ -345,57 +431,274 @@ class ViewTest(BrowserTestCase):
         return page
 
     def test_the_sample_run(self):
-        page = Page(self.driver, self.server.origin)
+        page = self.open()
+        self.assertEqual(page.view()["slots"], 100)
         page.answer(ASK_COUNT, "5")
         for position in (1, 2, 3):
             page.answer(prompt(position), str(position))
         page.expect(prompt(4))
         during = page.view()
-        self.assertEqual((during["length"], during["shown"], during["steps"]), (0, 0, []),
+        self.assertEqual((during["length"], during["shown"]), (0, 0),
                          "the batch showed before its end")
         page.type("4" + Keys.ENTER)
         page.answer(prompt(5), "5")
-        page.expect(PAUSE)
-        after = page.view()
-        self.assertEqual(after["steps"], [[1, 2, 3, 4, 5], [1, 2, 0, 3, 4, 5]])
+        page.expect(listing(1, 2, 0, 3, 4, 5))
+        # Once a shift's time has passed, the view is where the console is.
+        time.sleep(SHIFT_SECONDS + 0.1)
+        after = self.driver.execute_script(VIEW_STATE)
+        self.assertFalse(after["animating"])
         self.assertEqual(after["length"], 6)
         self.assertEqual(after["values"], numbered([1, 2, 0, 3, 4, 5]))
         self.assertEqual(after["shown"], 6, "a slot at or above the length shows a value")
         self.assertEqual((after["inserted"], after["moved"]), ([3], [4, 5, 6]))
+        self.assertIn("[ 1 2 0 3 4 5 ]", after["strip"])
+        self.assertIn("位置 3–5", after["step"])
         os.makedirs(SCREENSHOTS, exist_ok=True)
+        self.driver.save_screenshot(os.path.join(SCREENSHOTS, "web-sample-run.png"))
         self.driver.find_element(By.ID, "list-view").screenshot(
             os.path.join(SCREENSHOTS, "web-list-view.png"))
-        page.type("k")
-        page.wait_for_end()
-        self.assertEqual(page.view()["values"], numbered([1, 2, 0, 3, 4, 5]))
-        self.report_updates("the sample run")
 
-    def test_a_refused_insertion_shifts_nothing(self):
-        page = self.run_through(2, [7, 8])
+    def test_what_the_view_says(self):
+        cases = [
+            ("a refused batch", 150, [], ["150", "99"], 0),
+            ("a refused insertion", 2, [7, 8], ["位置 3 不存在", "表长为 2"], 2),
+            ("one element moved", 3, [7, 8, 9], ["位置 3 的 1 个元素"], 4),
+        ]
+        for name, count, elements, words, length in cases:
+            with self.subTest(name):
+                page = self.run_through(count, elements)
+                view = page.view()
+                said = " ".join(view["history"])
+                for word in words:
+                    self.assertIn(word, said)
+                self.assertEqual(view["length"], length)
+                self.assertNotIn("3–3", said)
+
+    def test_equal_neighbours(self):
+        """5 0 7: the console says 0 went in at position 3."""
+        page = self.run_through(3, [5, 0, 7])
         view = page.view()
-        self.assertEqual(view["steps"], [[7, 8]])
-        self.assertEqual((view["length"], view["values"]), (2, numbered([7, 8])))
-        self.assertEqual((view["moved"], view["inserted"]), ([], []))
+        self.assertEqual(view["values"], numbered([5, 0, 0, 7]))
+        self.assertEqual(view["length"], 4)
 
     def test_ninety_nine_reach_the_last_slot_by_the_shift(self):
         elements = list(range(1, 100))
-        page = self.run_through(99, elements)
+        page = self.open()
+        page.paste("99\n" + "\n".join(map(str, elements)) + "\n")
+        page.expect(PAUSE)
         view = page.view()
         after = elements[:2] + [0] + elements[2:]
-        self.assertEqual(view["steps"], [elements, after])
         self.assertEqual((view["length"], view["values"]), (100, numbered(after)))
         self.assertEqual(view["inserted"], [3])
         self.assertEqual(view["moved"], list(range(4, 101)))
-        self.report_updates("count 99")
 
     def test_run_again_starts_from_an_empty_view(self):
         page = self.run_through(3, [4, 5, 6])
         page.type("k")
         page.wait_for_end()
-        self.driver.find_element(By.ID, "again").click()
+        page.click("again")
         page.wait(lambda: page.text() == ASK_COUNT, "no fresh run")
         view = page.view()
-        self.assertEqual((view["length"], view["shown"], view["steps"]), (0, 0, []))
+        self.assertEqual((view["length"], view["shown"]), (0, 0))
+
+    def test_reduced_motion_shows_each_change_at_once(self):
+        self.media(prefers_reduced_motion="reduce")
+        page = self.run_through(5, [1, 2, 3, 4, 5])
+        state = self.driver.execute_script(VIEW_STATE)
+        self.assertFalse(state["animating"])
+        self.assertEqual(state["values"], numbered([1, 2, 0, 3, 4, 5]))
+        durations = self.driver.execute_script(
+            "return [...document.querySelectorAll('*')]"
+            ".map((e) => getComputedStyle(e).transitionDuration)"
+            ".filter((d) => d.split(', ').some((t) => parseFloat(t) > 0));")
+        self.assertEqual(durations, [])
+
+
+class AccessibilityTest(BrowserTestCase):
+    """axe-core finds nothing, Tab moves through the page with focus shown,
+    and the language follows the browser's, or the switch."""
+
+    def axe(self, stage):
+        with open(AXE_SCRIPT, encoding="utf-8") as f:
+            self.driver.execute_script(f.read())
+        result = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document).then((r) => done(r.violations.map("
+            "(v) => ({id: v.id, nodes: v.nodes.map((n) => n.target.join(' '))}))));")
+        self.assertEqual(result, [], stage)
+
+    def test_axe_at_every_stage(self):
+        for scheme in ("light", "dark"):
+            with self.subTest(scheme):
+                self.media(prefers_color_scheme=scheme)
+                page = self.open()
+                self.axe("at the first question")
+                page.answer(ASK_COUNT, "3")
+                page.answer(prompt(1), "1")
+                page.expect(prompt(2))
+                self.axe("in the middle of the batch")
+                page.type("2" + Keys.ENTER)
+                page.answer(prompt(3), "3")
+                page.expect(PAUSE)
+                page.view()
+                self.axe("at the pause")
+                page.type("k")
+                page.wait_for_end()
+                self.axe("after the run")
+
+    def test_tab_moves_through_the_page_with_focus_shown(self):
+        page = self.open()
+        page.answer(ASK_COUNT, "1")
+        page.answer(prompt(1), "4")
+        page.expect(PAUSE)
+        self.driver.execute_script("document.getElementById('language').focus();")
+        visited = []
+        while "download" not in visited:
+            self.assertLess(len(visited), 6, f"Tab never left the console: {visited}")
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+            focused = self.driver.switch_to.active_element
+            visited.append(focused.get_attribute("id"))
+            outline = self.driver.execute_script(
+                "const s = getComputedStyle(arguments[0]); return [s.outlineStyle, s.outlineWidth];",
+                focused)
+            self.assertNotEqual(outline[0], "none", f"no focus shown on {visited[-1]}")
+        self.assertEqual(visited, ["entry", "press-key", "download"])
+        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertNotEqual(self.driver.switch_to.active_element.get_attribute("id"), visited[-1])
+
+    def test_the_language_switch(self):
+        page = self.open()
+        html = self.driver.find_element(By.TAG_NAME, "html")
+        self.assertEqual(html.get_attribute("lang"), "zh-CN")
+        self.assertIn("程序", page.status())
+        self.driver.find_element(By.ID, "language").click()
+        self.assertEqual(html.get_attribute("lang"), "en")
+        self.assertIn("count", page.status())
+        self.assertIn("The list in memory", self.driver.find_element(By.ID, "list-view").text)
+        self.assertIn("L.length", self.driver.find_element(By.ID, "list-view").text)
+        page = self.open()  # remembered
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "html").get_attribute("lang"), "en")
+        self.driver.find_element(By.ID, "language").click()
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "html").get_attribute("lang"),
+                         "zh-CN")
+
+
+class BrowserLanguageTest(unittest.TestCase):
+    """The browser's preferred languages choose the page's."""
+
+    def test_the_browser_languages_decide(self):
+        server = SiteServer(SITE)
+        self.addCleanup(server.stop)
+        for languages, lang, word in (("en-US,en", "en", "count"), ("zh-TW,en", "zh-CN", "个数"),
+                                      ("fr-FR,de", "zh-CN", "个数"), ("de-DE,en", "en", "count")):
+            with self.subTest(languages):
+                driver, profile = chromium(languages)
+                self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
+                self.addCleanup(driver.quit)
+                page = Page(driver, f"{server.origin}/index.html")
+                self.assertEqual(driver.find_element(By.TAG_NAME, "html").get_attribute("lang"), lang)
+                page.wait(lambda: word in page.status(), f"status: {page.status()}")
+
+
+class PhoneTest(BrowserTestCase):
+    """A phone's screen, 390×844, with touch."""
+
+    def setUp(self):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.setTouchEmulationEnabled",
+                        {"enabled": False})
+
+    def on_screen(self, element_id):
+        return self.driver.execute_script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth;",
+            element_id)
+
+    def assert_no_horizontal_scroll(self):
+        widths = self.driver.execute_script(
+            "return [document.documentElement.scrollWidth, innerWidth];")
+        self.assertLessEqual(widths[0], widths[1])
+
+    def test_a_run_on_a_phone(self):
+        page = self.open()
+        self.assertTrue(self.on_screen("entry"), "no input at the first question")
+        self.assertIn(page.entry().get_attribute("inputmode"), ("numeric", "text"))
+        self.assertEqual(page.entry().get_attribute("enterkeyhint"), "send")
+        page.answer(ASK_COUNT, "-2147483649")  # the longest warning
+        page.expect(INVALID_NUMBER)
+        self.assert_no_horizontal_scroll()
+        page.answer(ASK_COUNT, "5")
+        for position in range(1, 6):
+            page.expect(prompt(position))
+            self.assertTrue(self.on_screen("entry"), f"no input at prompt {position}")
+            page.type(f"{position}" + Keys.ENTER)
+        page.expect(PAUSE)
+        page.view()
+        self.assert_no_horizontal_scroll()
+        self.assertTrue(self.on_screen("list-strip"), "the list is not beside the console")
+        self.assertIn("[ 1 2 0 3 4 5 ]", self.driver.find_element(By.ID, "list-strip").text)
+        self.assertTrue(self.on_screen("entry"), "the console's last line is not on the screen")
+        self.assertTrue(self.on_screen("press-key"), "no button to tap at the pause")
+        page.click("press-key")
+        page.wait_for_end()
+
+
+class FailureTest(unittest.TestCase):
+    """What the page says when the program cannot run, and the one-file page."""
+
+    def setUp(self):
+        self.driver, profile = chromium()
+        self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
+        self.addCleanup(self.driver.quit)
+
+    def site_without(self, name):
+        folder = tempfile.mkdtemp(prefix="site without ")
+        self.addCleanup(shutil.rmtree, folder)
+        shutil.copytree(SITE, folder, dirs_exist_ok=True)
+        if name:
+            os.remove(os.path.join(folder, name))
+        return folder
+
+    def alert(self):
+        alert = self.driver.find_element(By.ID, "failure")
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while not alert.is_displayed():
+            self.assertLess(time.monotonic(), deadline, "no alert")
+            time.sleep(0.02)
+        self.assertEqual(alert.get_attribute("role"), "alert")
+        return alert.text
+
+    def test_a_file_that_does_not_load(self):
+        for missing, words in (("seqlist.wasm", "seqlist.wasm"), ("seqlist.js", "seqlist.js")):
+            with self.subTest(missing):
+                server = SiteServer(self.site_without(missing))
+                self.addCleanup(server.stop)
+                self.driver.get(f"{server.origin}/index.html")
+                text = self.alert()
+                self.assertIn(words, text)
+                self.assertIn("刷新", text)
+                status = self.driver.find_element(By.ID, "status").text
+                self.assertNotIn("个数", status)
+                self.assertIn("没有运行", status)
+
+    def test_the_site_opened_from_a_file_says_to_serve_it(self):
+        folder = self.site_without(None)
+        self.driver.get("file://" + os.path.join(folder, "index.html"))
+        self.assertIn("网页服务器", self.alert())
+
+    def test_the_one_file_page_alone_in_a_folder(self):
+        folder = tempfile.mkdtemp(prefix="一个 folder ")
+        self.addCleanup(shutil.rmtree, folder)
+        page_file = shutil.copy(ONE_FILE_PAGE, folder)
+        page = Page(self.driver, "file://" + page_file)
+        sample_run(page)
+        self.assertEqual(page.text(), SAMPLE)
+        self.assertFalse(self.driver.find_element(By.ID, "download").is_displayed())
+        page.type("k")
+        page.wait_for_end()
 
 
 if __name__ == "__main__":
@@ -405,6 +708,6 @@ if __name__ == "__main__":
     if missing:
         print(f"SKIPPED: the browser tests need {', '.join(missing)}")
         sys.exit(77)
-    SITE, SCREENSHOTS = (os.path.abspath(p) for p in sys.argv[1:3])
-    del sys.argv[1:3]
+    SITE, ONE_FILE_PAGE, AXE_SCRIPT, SCREENSHOTS = (os.path.abspath(p) for p in sys.argv[1:5])
+    del sys.argv[1:5]
     unittest.main(verbosity=2)

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Writes the one-file page: index.html with its style sheet, its scripts and
+the program's WebAssembly put inside it, so that the page works when it is
+opened from a file, offline, from any folder.
+
+usage: one_file_page.py SITE_DIR OUTPUT
+
+The files to put in are the ones index.html names; the WebAssembly goes in
+as base64, as globalThis.SEQLIST_WASM, which the page compiles instead of
+fetching seqlist.wasm.
+"""
+
+import base64
+import os
+import re
+import sys
+
+STYLE = re.compile(r'<link rel="stylesheet" href="([^"]+)">')
+SCRIPT = re.compile(r'<script defer src="([^"]+)"></script>')
+
+
+def inline_script(code):
+    # Inside <script>, only "</script" would end it early.
+    return "<script>\n" + code.replace("</script", "<\\/script") + "\n</script>"
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__.strip().splitlines()[4])
+    site, output = sys.argv[1:3]
+
+    def read(name):
+        with open(os.path.join(site, name), encoding="utf-8") as f:
+            return f.read()
+
+    page = read("index.html")
+    with open(os.path.join(site, "seqlist.wasm"), "rb") as f:
+        wasm = base64.b64encode(f.read()).decode("ascii")
+
+    inlined = []
+
+    def script(match):
+        name = match.group(1)
+        inlined.append(name)
+        code = inline_script(read(name))
+        if name == "seqlist.js":
+            code = inline_script(f'globalThis.SEQLIST_WASM = "{wasm}";') + "\n" + code
+        return code
+
+    page, styles = STYLE.subn(lambda m: "<style>\n" + read(m.group(1)) + "\n</style>", page)
+    page = SCRIPT.sub(script, page)
+    if styles == 0 or "seqlist.js" not in inlined or "page.js" not in inlined:
+        sys.exit("one_file_page.py: index.html names no style sheet, or not the program")
+    with open(output, "w", encoding="utf-8") as f:
+        f.write(page)
+
+
+if __name__ == "__main__":
+    main()
