@@ -25,7 +25,8 @@ const YIELD_MS = 16;
 return class PageConsole {
   // elements: {transcript, input, endInput, pressKey}; encode: text -> GBK
   // bytes; events: {waiting(kind), wrote(text), sent(line), list(list),
-  // ended(status)}, where kind is "line" or "key".
+  // ended(status), store(address), enter(name, args), leave(result),
+  // settle()}, where kind is "line" or "key".
   constructor(elements, encode, events) {
     this.elements = elements;
     this.encode = encode;
@@ -73,7 +74,25 @@ return class PageConsole {
     return new Promise((resolve) => (this.keyWaiter = resolve));
   }
 
+  // What the program reports of its list (src/list_record_web.cpp).
+  recordStore(address) {
+    this.events.store(address);
+  }
+
+  recordBlock(guard) {
+    this.events.block(guard);
+  }
+
+  enterCall(name, args) {
+    this.events.enter(name, args);
+  }
+
+  leaveCall(result) {
+    this.events.leave(result);
+  }
+
   write(bytes) {
+    this.events.settle();
     const text = this.decoder.decode(bytes, { stream: true });
     this.show(text);
     this.events.wrote(text);

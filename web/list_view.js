@@ -1,38 +1,17 @@
-// The view of the run's one ArrayList, drawn from the program's own memory
-// as it runs: its slots in a grid, ten to a row, and a strip of its
-// elements that stays next to the console.
+// The view of the run's one ArrayList: its slots in a grid, ten to a row,
+// and a strip of its elements that stays next to the console.
 //
-// The view shows what the record holds, no more: the slots below `length`
-// with their elements, the slots from `length` up drawn empty (they carry
-// no meaning, so the view does not read them). After each console write it
-// reads the record again. A batch shows up all at once, since PutSeqList
-// adds it to `length` only after its last element; an insertion is played
-// as the shift it is, the last element first, in at most SHIFT_MS, or at
-// once under reduced motion. A change that comes while another plays ends
-// that one first, so the view is never further behind the console than one
-// shift. Each change is said in one sentence, politely, to a screen reader.
+// The grid shows the record as the stepper (stepper.js) hands it over, as
+// it was right after one recorded store: the slots below `length` with their
+// elements, a slot at or above `length` that was written as written but
+// outside the list (during a batch, and during the shift before `length`
+// grows), the rest empty. The slots the current call has stored to are
+// marked (a batch, the moved elements, the inserted one). The strip reads
+// the record from memory after each console write. Each call that changes
+// the list, or refuses to, is said in one sentence, politely, to a screen
+// reader, from the call's own arguments and recorded stores.
 "use strict";
 (globalThis.SeqlistPage ??= {}).ListView = (() => {
-  // The whole shift however many elements move: long enough to follow, short
-  // enough that the view keeps up with the console.
-  const SHIFT_MS = 1200;
-  // No single step slower than this, so that a short shift is not sluggish.
-  const LONGEST_STEP_MS = 160;
-
-  // Where `after` is `before` with one element inserted: the 0-based index,
-  // or -1. Where the new element equals a neighbour the record alone cannot
-  // tell which of the equal elements moved; the earliest index is taken.
-  function insertionIndex(before, after) {
-    if (after.length !== before.length + 1) return -1;
-    let index = 0;
-    while (index < before.length && before[index] === after[index]) ++index;
-    for (let i = index; i < before.length; ++i) {
-      if (before[i] !== after[i + 1]) return -1;
-    }
-    while (index > 0 && after[index - 1] === after[index]) --index;
-    return index;
-  }
-
   function element(tag, className, text) {
     const node = document.createElement(tag);
     if (className) node.className = className;
@@ -51,9 +30,7 @@
       this.reducedMotion = reducedMotion;
       this.list = null; // what the program handed over: capacity, batchLimit, read()
       this.shown = []; // the elements the grid shows now
-      this.read = []; // the elements read last
-      this.finishShift = null; // ends the shift that plays, at once
-      this.timers = [];
+      this.read = []; // the elements read last, for the strip
       this.sentence = null; // [name, ...arguments] of the last change's words
       this.heading = element("h2");
       this.lengthLine = element("p", "length");
@@ -79,8 +56,6 @@
     attach(list) {
       this.stop();
       this.list = list;
-      this.shown = [];
-      this.read = [];
       this.slots = [];
       const slots = [];
       for (let position = 1; position <= list.capacity; ++position) {
@@ -95,33 +70,74 @@
       this.grid.replaceChildren(...slots);
       this.history.replaceChildren();
       this.slots = slots;
-      this.draw([]);
-      this.say("initial");
+      this.drawRecorded({ length: 0, written: new Map() }, null);
+      this.read = [];
+      this.drawStrip();
       this.relabel();
     }
 
-    // After a console write: reads the record and shows what changed.
+    // After a console write: the strip shows the record as it is now.
     update() {
       if (!this.list) return;
-      const elements = this.list.read();
-      const changed =
-        elements.length !== this.read.length || elements.some((e, i) => e !== this.read[i]);
-      if (!changed) return;
-      this.read = elements;
-      if (this.finishShift) this.finishShift();
-      this.show(elements);
+      this.read = this.list.read();
+      this.drawStrip();
     }
 
-    // What the program refused, which leaves the record as it was:
-    // {batch: count} or {insertion: position}.
-    refused(what) {
+    // The record right after a recorded step: {length, written}, and the
+    // step itself (null before the first).
+    drawRecorded(state, step) {
       if (!this.list) return;
-      if (this.finishShift) this.finishShift();
-      for (const slot of this.slots) slot.classList.remove("batch", "moved", "inserted");
-      if ("batch" in what) {
-        this.say("batchRefused", what.batch, this.shown.length, this.list.batchLimit);
-      } else {
-        this.say("insertionRefused", what.insertion, this.shown.length);
+      this.shown = [];
+      this.slots.forEach((slot, i) => {
+        const inside = i < state.length;
+        const value = state.written.has(i) ? state.written.get(i) : inside ? 0 : null;
+        if (inside) this.shown.push(value);
+        this.setSlot(slot, value, inside);
+        slot.classList.remove("batch", "moved", "inserted", "stored");
+      });
+      const call = step && step.call;
+      if (call) {
+        const inserted = call.name === "InsertList" ? call.args[0] - 1 : -1;
+        for (const done of call.steps) {
+          if (done.number > step.number || done.field !== "data") continue;
+          const slot = this.slots[done.index];
+          if (call.name === "PutSeqList") slot.classList.add("batch");
+          else if (done.index === inserted && done === call.steps.filter((s) => s.field === "data").at(-1)) slot.classList.add("inserted");
+          else if (call.name === "InsertList") slot.classList.add("moved");
+        }
+        if (step.field === "data") this.slots[step.index].classList.add("stored");
+      }
+      this.lengthLine.classList.toggle("stored", Boolean(step && step.field === "length"));
+      this.container.dataset.length = String(state.length);
+      this.lengthField.value = String(state.length);
+    }
+
+    // A call has ended: what it did to the list, in one sentence.
+    callEnded(call) {
+      if (!this.list) return;
+      const words = this.words();
+      const data = call.steps.filter((s) => s.field === "data");
+      const length = call.steps.filter((s) => s.field === "length").at(-1);
+      const before = call.lengthBefore;
+      if (call.name === "InitList") {
+        this.say("initial");
+      } else if (call.name === "PutSeqList") {
+        if (call.steps.length === 0 && call.args[0] > this.list.batchLimit - before) {
+          this.say("batchRefused", call.args[0], before, this.list.batchLimit);
+        } else if (data.length > 0) {
+          const indices = data.map((s) => s.index);
+          this.say("batch", data.length, words.range(Math.min(...indices) + 1, Math.max(...indices) + 1),
+            before, length ? length.value : before);
+        }
+      } else if (call.name === "InsertList") {
+        const [position, e] = call.args;
+        if (call.result === 0) {
+          this.say("insertionRefused", position, before);
+        } else {
+          const moved = data.length - 1;
+          this.say("insertion", position, e, moved, words.range(position, before), before,
+            length ? length.value : before);
+        }
       }
     }
 
@@ -175,37 +191,9 @@
       return typeof text === "function" ? text(...args) : text;
     }
 
-    show(elements) {
-      const before = this.shown;
-      for (const slot of this.slots) slot.classList.remove("batch", "moved", "inserted");
-      const index = insertionIndex(before, elements);
-      if (before.length > 0 && index >= 0) {
-        this.playInsertion(before, elements, index);
-        return;
-      }
-      this.draw(elements);
-      if (elements.length > before.length) {
-        for (let i = before.length; i < elements.length; ++i) this.slots[i].classList.add("batch");
-        const words = this.words();
-        this.say("batch", elements.length - before.length,
-          words.range(before.length + 1, elements.length), before.length, elements.length);
-      } else {
-        this.say("changed", before.length, elements.length);
-      }
-    }
-
-    // Draws `elements` in the slots below their count, and the rest empty.
-    draw(elements) {
-      this.shown = elements;
-      this.slots.forEach((slot, i) => this.setSlot(slot, i < elements.length ? elements[i] : null));
-      this.container.dataset.length = String(elements.length);
-      this.lengthField.value = String(elements.length);
-      this.drawStrip();
-    }
-
     drawStrip() {
       const words = this.words();
-      const shown = this.shown;
+      const shown = this.read;
       this.strip.replaceChildren(
         element("span", "strip-label", words.stripLabel),
         element("code", "strip-length", `L.length = ${shown.length}`),
@@ -213,9 +201,11 @@
         element("span", "strip-values", `[ ${shown.join(" ")}${shown.length ? " " : ""}]`));
     }
 
-    setSlot(slot, value) {
+    // `value` null: an empty slot; `inside`: below length.
+    setSlot(slot, value, inside) {
       const field = slot.querySelector(".value");
-      slot.classList.toggle("filled", value !== null);
+      slot.classList.toggle("filled", value !== null && inside);
+      slot.classList.toggle("outside", value !== null && !inside);
       field.textContent = value === null ? "" : String(value);
       this.label(slot);
     }
@@ -223,48 +213,12 @@
     label(slot) {
       const words = this.words();
       const value = slot.querySelector(".value").textContent;
-      slot.setAttribute("aria-label",
-        `${words.position(Number(slot.dataset.position))}: ${value === "" ? words.empty : value}`);
-    }
-
-    // The shift, last element first, then the new element at its position.
-    playInsertion(before, after, index) {
-      const moving = before.length - index;
-      const position = index + 1;
-      const words = this.words();
-      this.say("insertion", position, after[index], moving,
-        words.range(position, before.length), before.length, after.length);
-      const end = () => {
-        for (const timer of this.timers) clearTimeout(timer);
-        this.timers = [];
-        this.finishShift = null;
-        delete this.container.dataset.animating;
-        this.draw(after);
-        for (let i = index + 1; i < after.length; ++i) this.slots[i].classList.add("moved");
-        this.slots[index].classList.add("inserted");
-      };
-      if (this.reducedMotion() || moving === 0) {
-        end();
-        return;
-      }
-      this.finishShift = end;
-      this.container.dataset.animating = "true";
-      const step = Math.min(LONGEST_STEP_MS, SHIFT_MS / (moving + 1));
-      this.draw(before);
-      for (let k = 0; k < moving; ++k) {
-        const from = before.length - 1 - k; // the last element first
-        this.timers.push(setTimeout(() => {
-          this.setSlot(this.slots[from + 1], before[from]);
-          this.slots[from + 1].classList.add("moved");
-        }, step * k));
-      }
-      this.timers.push(setTimeout(end, step * moving));
+      const shown = value === "" ? words.empty
+        : slot.classList.contains("outside") ? words.outside(value) : value;
+      slot.setAttribute("aria-label", `${words.position(Number(slot.dataset.position))}: ${shown}`);
     }
 
     stop() {
-      for (const timer of this.timers) clearTimeout(timer);
-      this.timers = [];
-      this.finishShift = null;
       this.sentence = null;
       delete this.container.dataset.animating;
     }

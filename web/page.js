@@ -4,19 +4,16 @@
 // the status line, and what is said when something fails.
 "use strict";
 (() => {
-  const { WORDS, PageConsole, ListView, gbkEncoder } = globalThis.SeqlistPage;
+  const { WORDS, PageConsole, ListView, Recorder, Stepper, PROGRAM_SOURCE, gbkEncoder } =
+    globalThis.SeqlistPage;
   const LANGUAGE_KEY = "seqlist-language";
   // The program's texts that the page recognises in its output, to say what
-  // the program waits for and what it refused.
+  // the program waits for.
   const PROGRAM = {
     countQuestion: "[WAITING] 请输入需要插入多少数据：",
     announcement: /请输入 (-?\d+) 个数据（/,
     elementPrompt: /正在输入第 (\d+) 个数据：$/,
-    batchRefused: "[WARNING] 线性表超出限制大小，请重试",
-    noSuchPosition: "[WARNING] 您所访问的数据不存在",
   };
-  // The reader's blanks: where one typed number ends and the next begins.
-  const BLANKS = /[ \t\n\v\f\r]+/;
   // Enough of the output's end to hold the longest question.
   const TAIL_CHARACTERS = 200;
 
@@ -38,6 +35,11 @@
   const words = () => WORDS[language];
   const view = new ListView($("list-view"), $("list-strip"), () => words().view,
     () => reducedMotion.matches);
+  const stepper = new Stepper({
+    count: $("step-count"), store: $("step-store"), slider: $("step-slider"),
+    home: $("step-home"), back: $("step-back"), play: $("step-play"),
+    forward: $("step-forward"), end: $("step-end"), source: $("source"),
+  }, PROGRAM_SOURCE, view, () => words().stepper, () => reducedMotion.matches);
 
   let current = null; // the console of the run under way, or of the run that ended
   let statusWords = ["loading"]; // [name, ...arguments] of the status shown
@@ -82,6 +84,12 @@
     elements.pressKey.title = w.pressKeyTitle;
     again.textContent = w.again;
     $("download").textContent = w.download;
+    const s = w.stepper;
+    $("stepper-heading").textContent = s.heading;
+    $("stepper-intro").textContent = s.intro;
+    $("step-slider").setAttribute("aria-label", s.slider);
+    for (const name of ["home", "back", "forward", "end"]) $(`step-${name}`).textContent = s[name];
+    stepper.relabel();
     say(...statusWords);
     if (failureWords) showFailure(...failureWords);
     view.relabel();
@@ -152,9 +160,6 @@
     return {
       tail: "", // the output's end
       announced: 0, // the count PutSeqList announced
-      questions: 0, // how often the count was asked
-      typed: [], // every line sent, as the program reads it
-      insertPosition: 0,
     };
   }
 
@@ -166,20 +171,11 @@
     return ["line"];
   }
 
-  // The count the program refused: the token it read at its last question.
-  function refusedCount() {
-    const tokens = run.typed.join("").split(BLANKS).filter((t) => t !== "");
-    return Number(tokens[run.questions - 1]);
-  }
-
   function heard(text) {
     run.tail = (run.tail + text).slice(-TAIL_CHARACTERS);
-    if (text.includes(PROGRAM.countQuestion)) run.questions += 1;
     const announcement = text.match(PROGRAM.announcement);
     if (announcement) run.announced = Number(announcement[1]);
     view.update();
-    if (text.includes(PROGRAM.batchRefused)) view.refused({ batch: refusedCount() });
-    if (text.includes(PROGRAM.noSuchPosition)) view.refused({ insertion: run.insertPosition });
   }
 
   async function start() {
@@ -190,12 +186,22 @@
     elements.input.value = "";
     run = newRun();
     say("loading");
+    const recorder = new Recorder(PROGRAM_SOURCE, {
+      step: () => stepper.recorded(),
+      callEnded: (call) => view.callEnded(call),
+    });
+    stepper.reset(recorder.steps);
     const pageConsole = new PageConsole(elements, encode, {
       waiting: (kind) => say(...(kind === "key" ? ["key"] : asked())),
       wrote: heard,
-      sent: (line) => run.typed.push(line + "\n"),
+      sent: () => {},
+      store: (address) => recorder.store(address),
+      block: (guard) => recorder.block(guard),
+      enter: (name, args) => recorder.enter(name, args),
+      leave: (result) => recorder.leave(result),
+      settle: () => recorder.settle(),
       list: (list) => {
-        run.insertPosition = list.insertPosition;
+        recorder.attach(list);
         view.attach(list);
       },
       ended: (exitStatus) => {

@@ -41,6 +41,19 @@
       advice:
         "请刷新页面再试。如果仍然失败，请用网页服务器打开这个文件夹，或者打开单文件版 seqlist.html。",
     },
+    stepper: {
+      heading: "一步一步看",
+      intro: "程序每次写入这个表（L.data[i] 或 L.length），都记录为一步，旁边标出写入它的那一行代码。",
+      count: (k, n) => (n === 0 ? "还没有记录到写入" : `第 ${k} 步，共 ${n} 步`),
+      inCall: (call, line) => `，由 ${call} 写入（第 ${line} 行）`,
+      slider: "步",
+      home: "第一步",
+      back: "上一步",
+      play: "播放",
+      pause: "暂停",
+      forward: "下一步",
+      end: "最后一步",
+    },
     view: {
       heading: "内存中的顺序表",
       strip: "表中数据",
@@ -48,6 +61,7 @@
       slots: (capacity) => `L.data 的 ${capacity} 个位置`,
       position: (p) => `位置 ${p}`,
       empty: "空",
+      outside: (v) => `${v}，已写入，但在表外`,
       legendBatch: "刚读入的一批",
       legendMoved: "移动过",
       legendInserted: "新插入",
@@ -56,10 +70,10 @@
       limitTitle: (p) => `位置 ${p}：一批数据最多填到这里`,
       capacityTitle: (p) => `位置 ${p}：容量；只有插入能填到这里`,
       why: (limit, capacity) =>
-        "视图显示记录中的内容：length 以下的位置和它们的元素，其余位置为空。" +
-        "读入一批数据时 length 不变：PutSeqList 读到每个数就存进它的位置，但要等最后一个读完，" +
-        `才一次把这批加到 length 上，所以这批数据会同时出现。一批数据最多使表长达到 ${limit}；` +
-        `只有插入能填满第 ${capacity} 个位置。`,
+        "视图显示记录中的内容：length 以下的位置是表中的元素；length 及以上写入过的位置用斜体虚框表示，" +
+        "它们有值，但不在表内。读入一批数据时 length 不变：PutSeqList 读到每个数就存进它的位置，" +
+        "等最后一个读完才一次把这批加到 length 上；插入时元素先向后移，length 最后才加 1。" +
+        `一批数据最多使表长达到 ${limit}；只有插入能填满第 ${capacity} 个位置。`,
       initial: "表为空：InitList 把 length 设为 0。",
       range: (from, to) => (from === to ? `位置 ${from}` : `位置 ${from}–${to}`),
       batch: (count, range, before, after) =>
@@ -118,6 +132,19 @@
         "Reload the page to try again. If it still fails, serve the folder with a web server, " +
         "or open the one-file page seqlist.html.",
     },
+    stepper: {
+      heading: "Step by step",
+      intro: "Each time the program writes to the list (L.data[i] or L.length) is a step, shown beside the line of code that wrote it.",
+      count: (k, n) => (n === 0 ? "No store recorded yet" : `Step ${k} of ${n}`),
+      inCall: (call, line) => ` by ${call} (line ${line})`,
+      slider: "Step",
+      home: "First step",
+      back: "Back",
+      play: "Play",
+      pause: "Pause",
+      forward: "Forward",
+      end: "Last step",
+    },
     view: {
       heading: "The list in memory",
       strip: "In the list",
@@ -125,6 +152,7 @@
       slots: (capacity) => `The ${capacity} slots of L.data`,
       position: (p) => `position ${p}`,
       empty: "empty",
+      outside: (v) => `${v}, written but outside the list`,
       legendBatch: "the last batch",
       legendMoved: "moved",
       legendInserted: "inserted",
@@ -133,11 +161,13 @@
       limitTitle: (p) => `position ${p}: a batch may fill the list up to here`,
       capacityTitle: (p) => `position ${p}: the capacity; only an insertion fills it`,
       why: (limit, capacity) =>
-        "The view shows what the record holds: the slots below length, and the rest as " +
-        "empty. During a batch length does not change: PutSeqList stores each number in its " +
-        "slot as it reads it, but adds the batch to length only once, after the last one, so " +
-        `the batch's numbers appear together when it ends. A batch may bring the list to ` +
-        `${limit} elements at most; only an insertion fills slot ${capacity}.`,
+        "The view shows what the record holds: the slots below length are the list's " +
+        "elements; a slot at or above length that was written is drawn dashed and in italics, " +
+        "holding a value but outside the list. During a batch length does not change: " +
+        "PutSeqList stores each number in its slot as it reads it, and adds the batch to " +
+        "length once, after the last one; an insertion moves the elements first and grows " +
+        `length last. A batch may bring the list to ${limit} elements at most; only an ` +
+        `insertion fills slot ${capacity}.`,
       initial: "The list is empty: InitList set length to 0.",
       range: (from, to) => (from === to ? `position ${from}` : `positions ${from}–${to}`),
       batch: (count, range, before, after) =>

@@ -13,13 +13,19 @@ It asserts the site's size budget, reports the sizes and the time from
 loading the page to the first question, and writes screenshots of the
 finished sample run (the page, and the view alone) into the build folder.
 
-Usage: test_web.py SITE_DIR ONE_FILE_PAGE AXE_SCRIPT SCREENSHOT_DIR
+To show that the stepper's steps are the program's own stores, one test
+builds the page again from a copy of the sources with one store added to
+InsertList (with Emscripten's TOOLCHAIN, its node modules in NODE_MODULES)
+and finds that store among the steps.
+
+Usage: test_web.py SITE_DIR ONE_FILE_PAGE AXE_SCRIPT SCREENSHOT_DIR SOURCE_DIR TOOLCHAIN NODE_MODULES
 Exits 77 (skipped) when Chromium, ChromeDriver or Selenium is missing.
 """
 
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -39,7 +45,7 @@ from sessions import accepted_insertion, refused_insertion
 from transcript import (ACCESS_WARNING, ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce,
                         input_ended, listing, prompt)
 
-SITE = ONE_FILE_PAGE = AXE_SCRIPT = SCREENSHOTS = None
+SITE = ONE_FILE_PAGE = AXE_SCRIPT = SCREENSHOTS = SOURCE_DIR = TOOLCHAIN = NODE_MODULES = None
 TIMEOUT_SECONDS = 20
 STILL_WAITING_SECONDS = 0.5
 # The longest change the view plays; after it the view shows what the
@@ -59,6 +65,8 @@ return {
   length: Number(view.dataset.length),
   values: slots.filter((s) => s.classList.contains("filled"))
                .map((s) => [Number(s.dataset.position), s.querySelector(".value").textContent]),
+  outside: slots.filter((s) => s.classList.contains("outside"))
+                .map((s) => [Number(s.dataset.position), s.querySelector(".value").textContent]),
   shown: slots.filter((s) => s.querySelector(".value").textContent !== "").length,
   moved: slots.filter((s) => s.classList.contains("moved")).map((s) => Number(s.dataset.position)),
   inserted: slots.filter((s) => s.classList.contains("inserted"))
@@ -438,8 +446,9 @@ class ViewTest(BrowserTestCase):
             page.answer(prompt(position), str(position))
         page.expect(prompt(4))
         during = page.view()
-        self.assertEqual((during["length"], during["shown"]), (0, 0),
-                         "the batch showed before its end")
+        self.assertEqual((during["length"], during["values"]), (0, []),
+                         "the batch showed in the list before its end")
+        self.assertEqual(during["outside"], numbered([1, 2, 3]), "the stores were not shown")
         page.type("4" + Keys.ENTER)
         page.answer(prompt(5), "5")
         page.expect(listing(1, 2, 0, 3, 4, 5))
@@ -514,6 +523,193 @@ class ViewTest(BrowserTestCase):
         self.assertEqual(durations, [])
 
 
+# Each step as the stepper shows it: the store as C++ writes it, its call,
+# and the source line it marks.
+STEP_STATE = """
+const current = document.querySelector("#source [aria-current='step']");
+const source = document.getElementById("source").getBoundingClientRect();
+const line = current ? current.getBoundingClientRect() : null;
+return {
+  count: document.getElementById("step-count").textContent,
+  store: document.getElementById("step-store").textContent,
+  line: current ? current.textContent.replace(/^\\d+/, "").trim() : "",
+  lineVisible: line !== null && line.top >= source.top && line.bottom <= source.bottom,
+};
+"""
+
+GO_TO_STEP = """
+const slider = document.getElementById("step-slider");
+slider.value = String(arguments[0]);
+slider.dispatchEvent(new Event("input", {bubbles: true}));
+return Number(slider.max);
+"""
+
+# The lines of the list's source that make its stores.
+INIT_LINE = "void InitList(ArrayList& L) { L.length = 0; }"
+BATCH_LINE = "L.data[i] = *inputData;"
+BATCH_LENGTH_LINE = "L.length += stored;"
+SHIFT_LINE = "L.data[slot] = L.data[slot - 1];"
+INSERT_LINE = "L.data[index - 1] = e;"
+INSERT_LENGTH_LINE = "++L.length;"
+
+
+def sample_steps():
+    """The stores of the sample run: (store, call, line)."""
+    steps = [("L.length = 0", "InitList(L)", INIT_LINE)]
+    steps += [(f"L.data[{i}] = {i + 1}", "PutSeqList(L, 5)", BATCH_LINE) for i in range(5)]
+    steps += [("L.length = 5", "PutSeqList(L, 5)", BATCH_LENGTH_LINE)]
+    steps += [(f"L.data[{i}] = {i}", "InsertList(L, 3, 0)", SHIFT_LINE) for i in (5, 4, 3)]
+    steps += [("L.data[2] = 0", "InsertList(L, 3, 0)", INSERT_LINE),
+              ("L.length = 6", "InsertList(L, 3, 0)", INSERT_LENGTH_LINE)]
+    return steps
+
+
+class StepperTest(BrowserTestCase):
+    """The recording of the program's stores, and the stepper through it."""
+
+    def run_with(self, typed):
+        page = self.open()
+        page.paste(typed)
+        page.expect(PAUSE)
+        page.view()
+        return page
+
+    def steps(self):
+        """Every recorded step, from the first to the last, with the view."""
+        count = self.driver.execute_script(GO_TO_STEP, 1)
+        steps = []
+        for number in range(1, count + 1):
+            self.driver.execute_script(GO_TO_STEP, number)
+            state = self.driver.execute_script(STEP_STATE)
+            view = self.driver.execute_script(VIEW_STATE)
+            call = state["store"].split(" by ")[-1].split("，由 ")[-1]
+            steps.append({**state, "view": (view["length"], view["values"], view["outside"]),
+                          "call": call})
+        return steps
+
+    @staticmethod
+    def said(step):
+        """(store, call, line) of a step, as the page says it in Chinese."""
+        store, _, rest = step["store"].partition("，由 ")
+        call = rest.split(" 写入")[0]
+        return store, call, step["line"]
+
+    def test_the_sample_run_records_exactly_its_stores(self):
+        self.run_with("5\n1\n2\n3\n4\n5\n")
+        steps = self.steps()
+        self.assertEqual([self.said(s) for s in steps], sample_steps())
+        self.assertEqual(steps[6]["count"], "第 7 步，共 12 步")
+        self.assertTrue(all(s["lineVisible"] for s in steps), "a marked line was out of view")
+        # During the shift data[5] is written before length grows.
+        self.assertEqual(steps[7]["view"],
+                         (5, numbered([1, 2, 3, 4, 5]), [[6, "5"]]))
+        self.assertEqual(steps[11]["view"], (6, numbered([1, 2, 0, 3, 4, 5]), []))
+        # Back from the end to the first step, and forward again: the same states.
+        backward = []
+        for number in range(len(steps), 0, -1):
+            self.driver.execute_script(GO_TO_STEP, number)
+            view = self.driver.execute_script(VIEW_STATE)
+            backward.append((view["length"], view["values"], view["outside"]))
+        self.assertEqual(backward[::-1], [s["view"] for s in steps])
+        self.assertEqual([s["view"] for s in self.steps()], [s["view"] for s in steps])
+
+    def test_equal_neighbours_insert_at_position_three(self):
+        self.run_with("3\n5\n0\n7\n")
+        inserted = [self.said(s) for s in self.steps() if "InsertList" in s["store"]]
+        self.assertEqual(inserted, [
+            ("L.data[3] = 7", "InsertList(L, 3, 0)", SHIFT_LINE),
+            ("L.data[2] = 0", "InsertList(L, 3, 0)", INSERT_LINE),
+            ("L.length = 4", "InsertList(L, 3, 0)", INSERT_LENGTH_LINE)])
+        self.assertEqual(self.driver.execute_script(VIEW_STATE)["inserted"], [3])
+
+    def test_a_refused_insertion_stores_nothing(self):
+        self.run_with("2\n7\n8\n")
+        self.assertFalse([s for s in self.steps() if "InsertList" in s["store"]])
+
+    def test_ninety_nine_numbers(self):
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.longTasks = [];
+            new PerformanceObserver((list) => {
+              for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+            }).observe({type: "longtask", buffered: true});"""})
+        self.run_with("99\n" + "".join(f"{v}\n" for v in range(1, 100)))
+        said = [self.said(s) for s in self.steps()]
+        batch = [s for s in said if s[1] == "PutSeqList(L, 99)"]
+        insertion = [s for s in said if s[1] == "InsertList(L, 3, 0)"]
+        self.assertEqual([s[2] for s in batch], [BATCH_LINE] * 99 + [BATCH_LENGTH_LINE])
+        self.assertEqual([s[2] for s in insertion],
+                         [SHIFT_LINE] * 97 + [INSERT_LINE, INSERT_LENGTH_LINE])
+        self.assertEqual(insertion[0][0], "L.data[99] = 99")
+        self.assertEqual(len(said), 1 + 100 + 99)
+        long_tasks = self.driver.execute_script("return window.longTasks;")
+        print(f"\nfigure: count 99: {len(said)} steps, long tasks {long_tasks}")
+        self.assertEqual(long_tasks, [], "a task took over 50 ms")
+
+    def test_play_and_pause(self):
+        self.run_with("3\n4\n5\n6\n")
+        self.driver.find_element(By.ID, "step-home").click()
+        self.assertTrue(self.driver.execute_script(STEP_STATE)["count"].startswith("第 1 步"))
+        play = self.driver.find_element(By.ID, "step-play")
+        play.click()
+        self.assertEqual(play.get_attribute("aria-pressed"), "true")
+        time.sleep(0.5)
+        play.click()
+        self.assertEqual(play.get_attribute("aria-pressed"), "false")
+        stopped = self.driver.execute_script(STEP_STATE)["count"]
+        self.assertNotIn("第 1 步", stopped)
+        time.sleep(0.4)
+        self.assertEqual(self.driver.execute_script(STEP_STATE)["count"], stopped)
+        self.driver.find_element(By.ID, "step-end").click()
+        self.assertEqual(self.driver.execute_script(STEP_STATE)["count"], "第 8 步，共 8 步")
+
+
+class RecordingIsRealTest(StepperTest):
+    """The page built from a copy of the sources whose InsertList makes one
+    store more: the stepper shows it, with its line."""
+
+    EXTRA = "  L.data[kListCapacity - 1] = e;  // one store more\n"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="recording ")
+        copy = os.path.join(cls.work, "source")
+        shutil.copytree(SOURCE_DIR, copy, ignore=shutil.ignore_patterns(
+            ".git", "build", "node_modules"))
+        list_source = os.path.join(copy, "src", "seq_list.cpp")
+        with open(list_source, encoding="utf-8") as f:
+            text = f.read()
+        end_of_insert = "  ConsoleWrite(kInserted, {index, e});\n"
+        assert text.count(end_of_insert) == 1
+        with open(list_source, "w", encoding="utf-8") as f:
+            f.write(text.replace(end_of_insert, end_of_insert + cls.EXTRA))
+        env = dict(os.environ, NODE_PATH=NODE_MODULES)
+        build = os.path.join(cls.work, "build")
+        subprocess.run(["cmake", "-S", copy, "-B", build, f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}",
+                        "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"],
+                       env=env, check=True, stdout=subprocess.DEVNULL, timeout=600)
+        subprocess.run(["cmake", "--build", build, "--target", "site"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, timeout=600)
+        cls.server = SiteServer(os.path.join(build, "site"))
+        cls.driver, cls.profile = chromium(cls.LANGUAGES)
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def test_the_sample_run_records_exactly_its_stores(self):
+        self.run_with("5\n1\n2\n3\n4\n5\n")
+        said = [self.said(s) for s in self.steps()]
+        extra = ("L.data[99] = 0", "InsertList(L, 3, 0)", self.EXTRA.strip())
+        self.assertEqual(said, sample_steps() + [extra])
+
+    # The other stepper tests run against the project's own build only.
+    test_equal_neighbours_insert_at_position_three = None
+    test_a_refused_insertion_stores_nothing = None
+    test_ninety_nine_numbers = None
+    test_play_and_pause = None
+
+
 class AccessibilityTest(BrowserTestCase):
     """axe-core finds nothing, Tab moves through the page with focus shown,
     and the language follows the browser's, or the switch."""
@@ -551,10 +747,11 @@ class AccessibilityTest(BrowserTestCase):
         page.answer(ASK_COUNT, "1")
         page.answer(prompt(1), "4")
         page.expect(PAUSE)
+        page.view()  # the stepper has caught up
         self.driver.execute_script("document.getElementById('language').focus();")
         visited = []
         while "download" not in visited:
-            self.assertLess(len(visited), 6, f"Tab never left the console: {visited}")
+            self.assertLess(len(visited), 15, f"Tab never reached the end: {visited}")
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
             focused = self.driver.switch_to.active_element
             visited.append(focused.get_attribute("id"))
@@ -562,7 +759,8 @@ class AccessibilityTest(BrowserTestCase):
                 "const s = getComputedStyle(arguments[0]); return [s.outlineStyle, s.outlineWidth];",
                 focused)
             self.assertNotEqual(outline[0], "none", f"no focus shown on {visited[-1]}")
-        self.assertEqual(visited, ["entry", "press-key", "download"])
+        self.assertEqual(visited, ["entry", "press-key", "step-slider", "step-home", "step-back",
+                                   "step-play", "step-forward", "step-end", "source", "download"])
         ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
         self.assertNotEqual(self.driver.switch_to.active_element.get_attribute("id"), visited[-1])
 
@@ -708,6 +906,7 @@ if __name__ == "__main__":
     if missing:
         print(f"SKIPPED: the browser tests need {', '.join(missing)}")
         sys.exit(77)
-    SITE, ONE_FILE_PAGE, AXE_SCRIPT, SCREENSHOTS = (os.path.abspath(p) for p in sys.argv[1:5])
-    del sys.argv[1:5]
+    SITE, ONE_FILE_PAGE, AXE_SCRIPT, SCREENSHOTS, SOURCE_DIR, TOOLCHAIN, NODE_MODULES = (
+        os.path.abspath(p) for p in sys.argv[1:8])
+    del sys.argv[1:8]
     unittest.main(verbosity=2)

@@ -1,0 +1,16 @@
+// The page's side of the program's instrumentation (an Emscripten JS
+// library, linked into seqlist.js). The web build compiles the list's
+// operations with -fsanitize-coverage=trace-pc-guard,trace-stores: the
+// compiler calls the first of these at the start of each basic block, with
+// the block's own guard, and the second before each 4-byte store, with its
+// address. The page (stepper.js) keeps the stores into the run's record and
+// finds each one's source line from the block and its place in it.
+mergeInto(LibraryManager.library, {
+  __sanitizer_cov_trace_pc_guard_init: function (_start, _stop) {},
+  __sanitizer_cov_trace_pc_guard: function (guard) {
+    Module.seqlistPage.recordBlock(guard);
+  },
+  __sanitizer_cov_store4: function (address) {
+    Module.seqlistPage.recordStore(address);
+  },
+});

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Writes the page's copy of the list's source and where its stores are.
+
+usage: program_source.py OUTPUT SOURCE OBJDUMP OBJECT...
+
+SOURCE is seq_list.cpp; OBJECT... are the web build's objects of the
+program, of which the one compiled from SOURCE is read, with OBJDUMP
+(llvm-objdump), as the compiler made it: with a callback at the start of
+each basic block (its guard: the function's guard array and an index in
+it) and one before each 4-byte store, and with its line table (-g, which
+changes no code). For each of the list's operations, and each of its
+blocks in guard order, OUTPUT lists the source line of every store the
+block makes, in order (0 for a store of code from another file, a header's
+inline function, say). At run time the page sees which block runs and
+counts the stores in it, so it knows the line of each store it records.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+
+FUNCTION = re.compile(r"^[0-9a-f]+ <(\w+)>:$")
+LOCATION = re.compile(r"^; (.+):(\d+)$")
+GUARD = re.compile(r"R_WASM_MEMORY_ADDR_SLEB\s+\S*__sancov_gen_\S*\+(\d+)$")
+BLOCK_CALL = re.compile(r"R_WASM_FUNCTION_INDEX_LEB\s+__sanitizer_cov_trace_pc_guard\+0$")
+STORE_CALL = re.compile(r"R_WASM_FUNCTION_INDEX_LEB\s+__sanitizer_cov_store4\+0$")
+# The operations' names as the linker knows them.
+OPERATIONS = {
+    "_Z8InitListR9ArrayList": "InitList",
+    "_Z11DestroyListR9ArrayList": "DestroyList",
+    "_Z10PutSeqListR9ArrayListi": "PutSeqList",
+    "_Z10LengthList9ArrayList": "LengthList",
+    "_Z12PositionListR9ArrayListi": "PositionList",
+    "_Z10InsertListR9ArrayListii": "InsertList",
+    "_Z13OutputSeqList9ArrayList": "OutputSeqList",
+}
+
+
+def store_lines(disassembly, source_name):
+    """{operation: [[line of each store] for each block, by guard index]}"""
+    table = {}
+    blocks = None
+    line = 0
+    guard = None
+    for text in disassembly.splitlines():
+        text = text.strip()
+        function = FUNCTION.match(text)
+        if function:
+            name = OPERATIONS.get(function.group(1))
+            blocks = table.setdefault(name, {}) if name else None
+            line = 0
+            continue
+        location = LOCATION.match(text)
+        if location:
+            line = int(location.group(2)) if location.group(1).endswith("/" + source_name) else 0
+            continue
+        if blocks is None:
+            continue
+        found = GUARD.search(text)
+        if found:
+            guard = int(found.group(1)) // 4
+        elif BLOCK_CALL.search(text):
+            current = blocks.setdefault(guard, [])
+        elif STORE_CALL.search(text):
+            current.append(line)
+    return {name: [blocks.get(i, []) for i in range(max(blocks, default=-1) + 1)]
+            for name, blocks in table.items()}
+
+
+def main():
+    if len(sys.argv) < 5:
+        sys.exit(__doc__.strip().splitlines()[2])
+    output, source, objdump = sys.argv[1:4]
+    name = os.path.basename(source)
+    [obj] = [o for o in sys.argv[4:] if os.path.basename(o).startswith(name + ".")]
+    disassembly = subprocess.run([objdump, "-d", "-r", "-l", obj], check=True,
+                                 capture_output=True, text=True).stdout
+    stores = store_lines(disassembly, name)
+    missing = [operation for operation in ("InitList", "PutSeqList", "InsertList")
+               if not any(stores.get(operation, []))]
+    if missing:
+        sys.exit(f"program_source.py: no stores found in {', '.join(missing)}: "
+                 "was the object compiled with -fsanitize-coverage=trace-pc-guard,trace-stores?")
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    table = {"file": name, "text": text, "stores": stores}
+    with open(output, "w", encoding="utf-8") as f:
+        f.write("// The list's source, and the line of each store of each of its blocks,\n"
+                "// written by the web build (web/program_source.py).\n"
+                '"use strict";\n(globalThis.SeqlistPage ??= {}).PROGRAM_SOURCE = '
+                + json.dumps(table, ensure_ascii=False, separators=(",", ":")) + ";\n")
+
+
+if __name__ == "__main__":
+    main()
