@@ -1,9 +1,9 @@
 // libFuzzer target: arbitrary bytes as the standard input of a whole run.
 //
 // On every input it checks what the program promises whatever it is given:
-// the run returns 0; the list ends with 0 to 100 elements, exactly the
-// numbers that the input's valid tokens put there (so never a number the user
-// did not type, but for the 0 the demonstration inserts); and the output is a
+// the run returns 0; the list ends with 0 to kListCapacity elements, exactly
+// the numbers that the input's valid tokens put there (so never a number the
+// user did not type, but for the 0 the demonstration inserts); and the output is a
 // sequence of the program's own texts, ending with the pause.
 #include <cstdint>
 #include <cstdio>
@@ -75,12 +75,13 @@ std::vector<int> ValidNumbers(std::string_view input) {
 }
 
 // The first valid number is the count; the batch takes the next ones, up to
-// the count, unless the count is above 99; then 0 goes in at position 3.
+// the count, unless the count is above the batch limit; then 0 goes in at
+// position 3.
 std::vector<int> ExpectedList(std::string_view input) {
   const std::vector<int> numbers = ValidNumbers(input);
   std::vector<int> list;
   const int count = numbers.empty() ? 0 : numbers[0];
-  if (count > 0 && count <= 99) {
+  if (count > 0 && count <= kBatchLimit) {
     for (std::size_t k = 1; k < numbers.size() && list.size() < static_cast<std::size_t>(count);
          ++k) {
       list.push_back(numbers[k]);
@@ -193,8 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     output = console.Output();
   }
 
-  if (list.length < 0 || list.length > 100) {
-    Fail("length outside 0 .. 100");
+  if (list.length < 0 || list.length > kListCapacity) {
+    Fail("length outside 0 .. the capacity");
   }
   if (std::vector<int>(list.data, list.data + list.length) != ExpectedList(input)) {
     Fail("the list holds other numbers than the input's valid tokens");

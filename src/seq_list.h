@@ -10,8 +10,9 @@
 
 // Slots in the record; only an insertion can fill the last one.
 inline constexpr int kListCapacity = 100;
-// PutSeqList refuses a batch that would bring the list above this many.
-inline constexpr int kBatchLimit = 99;
+// PutSeqList refuses a batch that would bring the list above this many: one
+// slot below the capacity, which only an insertion can fill.
+inline constexpr int kBatchLimit = kListCapacity - 1;
 // What PositionList yields for a position that holds no element.
 inline constexpr int kNoSuchElement = -999;
 

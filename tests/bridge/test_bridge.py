@@ -20,6 +20,7 @@ import time
 import unittest
 from unittest import mock
 
+from demonstration import BATCH_LIMIT, CAPACITY
 from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
 from sessions import SESSIONS
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, announce, length, listing, prompt
@@ -242,8 +243,9 @@ class PasteTest(unittest.TestCase):
 
     # Each line is one invalid count: a warning, and the question again.
     WARNING_LINES = (b"n" * 63 + b"\r") * (PASTE_BYTES // 64)
-    # A count of 99, then numbers, far more than the program reads.
-    NUMBERS = (b"99\r" + b"12345 " * 10 + b"\r" + b"678 " * 15 + b"\r") * (PASTE_BYTES // 128)
+    # The largest count, then numbers, far more than the program reads.
+    NUMBERS = (b"%d\r" % BATCH_LIMIT + b"12345 " * 10 + b"\r" + b"678 " * 15 + b"\r") * (
+        PASTE_BYTES // 128)
 
     def start(self, **options):
         terminal = Terminal([sys.executable, BRIDGE, SEQLIST], env=UTF8, **options)
@@ -271,7 +273,7 @@ class PasteTest(unittest.TestCase):
         terminal = self.start()
         terminal.paste(self.NUMBERS)
         self.assertEqual(terminal.exit_status(), 0)
-        self.assertIn(shown(length(100)), terminal.screen)
+        self.assertIn(shown(length(CAPACITY)), terminal.screen)
         self.assertEqual(terminal.modes(), terminal.modes_before)
 
     def test_ctrl_c_ends_a_paste_at_any_moment(self):

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "messages.h"
+#include "seq_list.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -12,7 +13,7 @@
 
 namespace {
 
-int data[100];
+int data[kListCapacity];
 int length = 0;
 
 void PrintList() {
@@ -31,7 +32,7 @@ void PrintList() {
 int main() {
   int size = 0;
   std::printf("%s", kCountQuestion.data());
-  if (std::scanf("%d", &size) != 1 || size < 0 || size > 99) {
+  if (std::scanf("%d", &size) != 1 || size < 0 || size > kBatchLimit) {
     return 1;
   }
   std::printf(kBatchAnnouncement.data(), size);

@@ -20,11 +20,13 @@ import sys
 import tempfile
 import unittest
 
+from demonstration import numbers_to_the_limit
+
 SEQLIST = BASELINE = VALGRIND = None
 MAX_ALLOCATIONS = 1  # glibc's buffer for stdin
 MAX_INSTRUCTION_RATIO = 0.7
 ENVIRONMENT = {"LC_ALL": "C"}
-NINETY_NINE_NUMBERS = "99\n" + "".join(f"{v}\n" for v in range(1, 100))
+NINETY_NINE_NUMBERS = numbers_to_the_limit()
 
 
 def valgrind(tool_args, program):

@@ -8,6 +8,8 @@ text stand side by side.
 import subprocess
 import tempfile
 
+from demonstration import (BATCH_LIMIT, CAPACITY, INSERT_POSITION, INSERTED_ELEMENT,
+                           numbers_to_the_limit, with_insertion)
 from transcript import (ACCESS_WARNING, ASK_COUNT, INVALID_NUMBER, SIZE_WARNING, announce,
                         input_ended, inserted, length, listing, prompt, prompts)
 
@@ -30,21 +32,18 @@ def numbers(first, last):
     return "".join(f"{v}\n" for v in range(first, last + 1))
 
 
-def with_zero_at_three(elements):
-    return elements[:2] + [0] + elements[2:]
-
-
 def refused_insertion(*elements):
-    """The run's tail when position 3 does not exist."""
+    """The run's tail when the insertion's position does not exist."""
     n = len(elements)
     return (length(n) + listing(*elements) + ACCESS_WARNING + length(n) + listing(*elements))
 
 
 def accepted_insertion(*elements):
-    """The run's tail when 0 goes in at position 3."""
+    """The run's tail when the demonstration's element goes in at its position."""
     n = len(elements)
-    after = with_zero_at_three(list(elements))
-    return (length(n) + listing(*elements) + inserted(3, 0) + length(n + 1) + listing(*after))
+    after = with_insertion(list(elements))
+    return (length(n) + listing(*elements) + inserted(INSERT_POSITION, INSERTED_ELEMENT) +
+            length(n + 1) + listing(*after))
 
 
 SESSIONS = {
@@ -55,15 +54,16 @@ SESSIONS = {
         ("0\n", ASK_COUNT + announce(0) + refused_insertion()),
     "count 1":
         ("1\n42\n", ASK_COUNT + announce(1) + prompt(1) + refused_insertion(42)),
-    "count 2 refuses position 3":
+    "count 2 refuses the insertion's position":
         ("2\n-1 -2\n", ASK_COUNT + announce(2) + prompts(1, 2) + refused_insertion(-1, -2)),
     "count 3 inserts before the last":
         ("3\n7 8 9\n", ASK_COUNT + announce(3) + prompts(1, 3) + accepted_insertion(7, 8, 9)),
-    "count 99 fills the list to 100":
-        ("99\n" + numbers(1, 99),
-         ASK_COUNT + announce(99) + prompts(1, 99) + accepted_insertion(*range(1, 100))),
-    "count 100 is refused":
-        ("100\n1 2 3\n", ASK_COUNT + SIZE_WARNING + refused_insertion()),
+    "the batch limit fills the list to its capacity":
+        (numbers_to_the_limit(),
+         ASK_COUNT + announce(BATCH_LIMIT) + prompts(1, BATCH_LIMIT) +
+         accepted_insertion(*range(1, BATCH_LIMIT + 1))),
+    "one above the batch limit is refused":
+        (f"{CAPACITY}\n1 2 3\n", ASK_COUNT + SIZE_WARNING + refused_insertion()),
     "largest count is refused":
         ("2147483647\n", ASK_COUNT + SIZE_WARNING + refused_insertion()),
     "negative count reads nothing":

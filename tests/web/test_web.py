@@ -40,6 +40,8 @@ try:
 except ImportError:
     webdriver = None
 
+from demonstration import (BATCH_LIMIT, CAPACITY, INSERT_POSITION, INSERTED_ELEMENT,
+                           numbers_to_the_limit, with_insertion)
 from serve_site import SiteServer
 from sessions import accepted_insertion, refused_insertion
 from transcript import (ACCESS_WARNING, ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce,
@@ -440,7 +442,7 @@ class ViewTest(BrowserTestCase):
 
     def test_the_sample_run(self):
         page = self.open()
-        self.assertEqual(page.view()["slots"], 100)
+        self.assertEqual(page.view()["slots"], CAPACITY)
         page.answer(ASK_COUNT, "5")
         for position in (1, 2, 3):
             page.answer(prompt(position), str(position))
@@ -469,7 +471,7 @@ class ViewTest(BrowserTestCase):
 
     def test_what_the_view_says(self):
         cases = [
-            ("a refused batch", 150, [], ["150", "99"], 0),
+            ("a refused batch", 150, [], ["150", str(BATCH_LIMIT)], 0),
             ("a refused insertion", 2, [7, 8], ["位置 3 不存在", "表长为 2"], 2),
             ("one element moved", 3, [7, 8, 9], ["位置 3 的 1 个元素"], 4),
         ]
@@ -490,16 +492,16 @@ class ViewTest(BrowserTestCase):
         self.assertEqual(view["values"], numbered([5, 0, 0, 7]))
         self.assertEqual(view["length"], 4)
 
-    def test_ninety_nine_reach_the_last_slot_by_the_shift(self):
-        elements = list(range(1, 100))
+    def test_the_batch_limit_reaches_the_last_slot_by_the_shift(self):
+        elements = list(range(1, BATCH_LIMIT + 1))
         page = self.open()
-        page.paste("99\n" + "\n".join(map(str, elements)) + "\n")
+        page.paste(numbers_to_the_limit())
         page.expect(PAUSE)
         view = page.view()
-        after = elements[:2] + [0] + elements[2:]
-        self.assertEqual((view["length"], view["values"]), (100, numbered(after)))
-        self.assertEqual(view["inserted"], [3])
-        self.assertEqual(view["moved"], list(range(4, 101)))
+        self.assertEqual((view["length"], view["values"]),
+                         (CAPACITY, numbered(with_insertion(elements))))
+        self.assertEqual(view["inserted"], [INSERT_POSITION])
+        self.assertEqual(view["moved"], list(range(INSERT_POSITION + 1, CAPACITY + 1)))
 
     def test_run_again_starts_from_an_empty_view(self):
         page = self.run_through(3, [4, 5, 6])
@@ -551,6 +553,7 @@ BATCH_LENGTH_LINE = "L.length += stored;"
 SHIFT_LINE = "L.data[slot] = L.data[slot - 1];"
 INSERT_LINE = "L.data[index - 1] = e;"
 INSERT_LENGTH_LINE = "++L.length;"
+INSERT_CALL = f"InsertList(L, {INSERT_POSITION}, {INSERTED_ELEMENT})"
 
 
 def sample_steps():
@@ -558,9 +561,9 @@ def sample_steps():
     steps = [("L.length = 0", "InitList(L)", INIT_LINE)]
     steps += [(f"L.data[{i}] = {i + 1}", "PutSeqList(L, 5)", BATCH_LINE) for i in range(5)]
     steps += [("L.length = 5", "PutSeqList(L, 5)", BATCH_LENGTH_LINE)]
-    steps += [(f"L.data[{i}] = {i}", "InsertList(L, 3, 0)", SHIFT_LINE) for i in (5, 4, 3)]
-    steps += [("L.data[2] = 0", "InsertList(L, 3, 0)", INSERT_LINE),
-              ("L.length = 6", "InsertList(L, 3, 0)", INSERT_LENGTH_LINE)]
+    steps += [(f"L.data[{i}] = {i}", INSERT_CALL, SHIFT_LINE) for i in (5, 4, 3)]
+    steps += [(f"L.data[2] = {INSERTED_ELEMENT}", INSERT_CALL, INSERT_LINE),
+              ("L.length = 6", INSERT_CALL, INSERT_LENGTH_LINE)]
     return steps
 
 
@@ -626,21 +629,22 @@ class StepperTest(BrowserTestCase):
         self.run_with("2\n7\n8\n")
         self.assertFalse([s for s in self.steps() if "InsertList" in s["store"]])
 
-    def test_ninety_nine_numbers(self):
+    def test_the_batch_limit(self):
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
             window.longTasks = [];
             new PerformanceObserver((list) => {
               for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
             }).observe({type: "longtask", buffered: true});"""})
-        self.run_with("99\n" + "".join(f"{v}\n" for v in range(1, 100)))
+        self.run_with(numbers_to_the_limit())
         said = [self.said(s) for s in self.steps()]
-        batch = [s for s in said if s[1] == "PutSeqList(L, 99)"]
-        insertion = [s for s in said if s[1] == "InsertList(L, 3, 0)"]
-        self.assertEqual([s[2] for s in batch], [BATCH_LINE] * 99 + [BATCH_LENGTH_LINE])
+        batch = [s for s in said if s[1] == f"PutSeqList(L, {BATCH_LIMIT})"]
+        insertion = [s for s in said if s[1] == INSERT_CALL]
+        moved = BATCH_LIMIT - INSERT_POSITION + 1
+        self.assertEqual([s[2] for s in batch], [BATCH_LINE] * BATCH_LIMIT + [BATCH_LENGTH_LINE])
         self.assertEqual([s[2] for s in insertion],
-                         [SHIFT_LINE] * 97 + [INSERT_LINE, INSERT_LENGTH_LINE])
-        self.assertEqual(insertion[0][0], "L.data[99] = 99")
-        self.assertEqual(len(said), 1 + 100 + 99)
+                         [SHIFT_LINE] * moved + [INSERT_LINE, INSERT_LENGTH_LINE])
+        self.assertEqual(insertion[0][0], f"L.data[{BATCH_LIMIT}] = {BATCH_LIMIT}")
+        self.assertEqual(len(said), 1 + (BATCH_LIMIT + 1) + (moved + 2))
         long_tasks = self.driver.execute_script("return window.longTasks;")
         print(f"\nfigure: count 99: {len(said)} steps, long tasks {long_tasks}")
         self.assertEqual(long_tasks, [], "a task took over 50 ms")
@@ -706,7 +710,7 @@ class RecordingIsRealTest(StepperTest):
     # The other stepper tests run against the project's own build only.
     test_equal_neighbours_insert_at_position_three = None
     test_a_refused_insertion_stores_nothing = None
-    test_ninety_nine_numbers = None
+    test_the_batch_limit = None
     test_play_and_pause = None
 
 
