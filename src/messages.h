@@ -11,6 +11,10 @@
 //   tools/gbk_literal.py '[INFO] 表长为：%d\n' kLengthReport
 // prints the comment and the declaration, split wherever an escape would
 // otherwise swallow the hex digit after it ("\xBA" "d").
+//
+// The tests keep their own copy of every text, in readable Chinese, in one
+// table: tests/texts.txt. They encode it to GBK themselves, so that a wrong
+// byte here cannot also be wrong there; a changed text is changed in both.
 #ifndef SEQLIST_MESSAGES_H
 #define SEQLIST_MESSAGES_H
 

@@ -1,25 +1,44 @@
 """The program's texts as a user reads them, for spelling expected transcripts.
 
-Everything here is readable Chinese; `gbk` encodes a whole transcript for the
-byte-for-byte comparison, so a wrong byte in the program cannot also be wrong
-in the expectation.
+They come from the tests' one table of the texts, tests/texts.txt, which says
+why it stands apart from the program's own; `gbk` encodes a whole transcript
+for the byte-for-byte comparison.
 """
 
 import codecs
+import json
+import os
 
-ASK_COUNT = "[WAITING] 请输入需要插入多少数据："
-SIZE_WARNING = "[WARNING] 线性表超出限制大小，请重试"
-ACCESS_WARNING = "[WARNING] 您所访问的数据不存在"
-INVALID_NUMBER = "[WARNING] 输入无效，请输入 -2147483648 到 2147483647 之间的整数\n"
-PAUSE = "请按任意键继续. . ."
+
+def _table():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "texts.txt")
+    with open(path, encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t", 1) for line in f
+                if line.strip() and not line.startswith("#")]
+    return {name: json.loads(text) for name, text in rows}
+
+
+TEXTS = _table()
+ASK_COUNT = TEXTS["kCountQuestion"]
+SIZE_WARNING = TEXTS["kSizeLimitExceeded"]
+ACCESS_WARNING = TEXTS["kNoSuchPosition"]
+INVALID_NUMBER = TEXTS["kInvalidNumber"]
+PAUSE = TEXTS["kPausePrompt"]
+
+
+def _filled(name, *numbers):
+    text = TEXTS[name]
+    for number in numbers:
+        text = text.replace("%d", str(number), 1)
+    return text
 
 
 def announce(n):
-    return f"[INFO] 请输入 {n} 个数据（中间用回车隔开）：\n"
+    return _filled("kBatchAnnouncement", n)
 
 
 def prompt(position):
-    return f"[INPUT] 正在输入第 {position} 个数据："
+    return _filled("kElementPrompt", position)
 
 
 def prompts(first, last):
@@ -27,19 +46,19 @@ def prompts(first, last):
 
 
 def length(n):
-    return f"[INFO] 表长为：{n}\n"
+    return _filled("kLengthReport", n)
 
 
 def listing(*elements):
-    return "[INFO] 线性表中数据为：[ " + " ".join(str(e) for e in elements) + " ]\n"
+    return TEXTS["kListingOpening"] + " ".join(str(e) for e in elements) + " ]\n"
 
 
 def inserted(index, e):
-    return f"[WARNING] 线性表在 {index} 位置插入数据 {e}\n"
+    return _filled("kInserted", index, e)
 
 
 def input_ended(count):
-    return f"[WARNING] 输入已结束，本次读入 {count} 个数据\n"
+    return _filled("kInputEnded", count)
 
 
 def gbk(text):
