@@ -102,12 +102,21 @@ class PauseTest(unittest.TestCase):
             *((signal.Signals(number).name, number, send(number)) for number in (
                 signal.SIGTERM, signal.SIGHUP, signal.SIGALRM, signal.SIGUSR1, signal.SIGUSR2,
                 signal.SIGPIPE, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
-                signal.SIGXFSZ, signal.SIGABRT, signal.SIGTRAP, signal.SIGSYS)),
+                signal.SIGXFSZ, signal.SIGABRT, signal.SIGTRAP, signal.SIGSYS,
+                signal.SIGILL, signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE)),
+            # The system's own, where it has them, and both ends of the real-time range.
+            *((name, getattr(signal, name), send(getattr(signal, name)))
+              for name in ("SIGIO", "SIGPWR") if hasattr(signal, name)),
             ("SIGRTMIN", signal.SIGRTMIN, send(signal.SIGRTMIN)),
+            ("SIGRTMAX", signal.SIGRTMAX, send(signal.SIGRTMAX)),
         ]
+        # AddressSanitizer, in the sanitized build, would take the signals of
+        # a fault for its own reports; here they are sent, not faults.
+        env = dict(os.environ, ASAN_OPTIONS="handle_segv=0:handle_sigbus=0:handle_sigill=0:"
+                                           "handle_sigfpe=0:handle_abort=0")
         for name, number, interrupt in cases:
             with self.subTest(name):
-                terminal = self.start()
+                terminal = self.start(env=env)
                 answer_to_pause(terminal)
                 interrupt(terminal)
                 self.assertEqual(terminal.exit_status(), -number, "not ended by the signal")

@@ -161,7 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"LongerThanOneWrite", kLong + "%d" + kLong, {INT_MIN},
                   kLong + "-2147483648" + kLong},
         WriteCase{"NumberAtTheBufferEdge", std::string(250, 'y') + "%d.", {-123456789},
-                  std::string(250, 'y') + "-123456789."}),
+                  std::string(250, 'y') + "-123456789."},
+        // A message's buffer holds 256 bytes: the longest number fills it to
+        // the last byte, or one byte would not fit.
+        WriteCase{"LongestNumberFillsTheBuffer", std::string(245, 'z') + "%d", {INT_MIN},
+                  std::string(245, 'z') + "-2147483648"},
+        WriteCase{"LongestNumberOneByteBeyond", std::string(246, 'z') + "%d", {INT_MIN},
+                  std::string(246, 'z') + "-2147483648"}),
     CaseName());
 // clang-format on
 
