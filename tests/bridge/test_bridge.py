@@ -68,6 +68,15 @@ def program_under(bridge_pid):
     raise AssertionError("the bridge runs no program")
 
 
+def answer_one_number(terminal, number):
+    """A run with the count 1, answered prompt by prompt, to the pause text."""
+    terminal.expect(shown(ASK_COUNT))
+    terminal.type(b"1\r")
+    terminal.expect(shown(prompt(1)))
+    terminal.type(b"%d\r" % number)
+    terminal.expect(shown(PAUSE))
+
+
 def load_bridge():
     spec = importlib.util.spec_from_file_location("gbk_terminal", BRIDGE)
     module = importlib.util.module_from_spec(spec)
@@ -218,11 +227,7 @@ class BridgeTest(unittest.TestCase):
 
     @staticmethod
     def reach_the_pause(terminal):
-        terminal.expect(shown(ASK_COUNT))
-        terminal.type(b"1\r")
-        terminal.expect(shown(prompt(1)))
-        terminal.type(b"4\r")
-        terminal.expect(shown(PAUSE))
+        answer_one_number(terminal, 4)
         terminal.wait_for_key_mode()
 
     def test_the_exit_status_is_passed_on(self):
@@ -357,11 +362,7 @@ class LuitTest(unittest.TestCase):
             self.skipTest("luit is not installed")
         terminal = Terminal(["luit", "-encoding", "GBK", SEQLIST], env=UTF8)
         self.addCleanup(terminal.close)
-        terminal.expect(shown(ASK_COUNT))
-        terminal.type(b"1\r")
-        terminal.expect(shown(prompt(1)))
-        terminal.type(b"9\r")
-        terminal.expect(shown(PAUSE))
+        answer_one_number(terminal, 9)
         terminal.assert_still_running()
         terminal.type(b"k")
         status = terminal.exit_status()
