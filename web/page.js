@@ -250,10 +250,13 @@
     }
     if (current.key(event)) event.preventDefault();
   });
+  // A paste within one line is the input box's own; one with line breaks
+  // sends its lines, which an input box would join.
   elements.input.addEventListener("paste", (event) => {
-    if (!current || current.finished) return;
+    const text = event.clipboardData.getData("text/plain");
+    if (!current || current.finished || !/[\r\n]/.test(text)) return;
     event.preventDefault();
-    current.paste(event.clipboardData.getData("text/plain"));
+    current.paste(text);
   });
   elements.pressKey.addEventListener("click", () => {
     current?.continueAfterPause();
