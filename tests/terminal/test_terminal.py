@@ -112,8 +112,9 @@ class PauseTest(unittest.TestCase):
         ]
         # AddressSanitizer, in the sanitized build, would take the signals of
         # a fault for its own reports; here they are sent, not faults.
-        env = dict(os.environ, ASAN_OPTIONS="handle_segv=0:handle_sigbus=0:handle_sigill=0:"
-                                           "handle_sigfpe=0:handle_abort=0")
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        env = dict(os.environ, ASAN_OPTIONS=asan + (":" if asan else "") +
+                   "handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0")
         for name, number, interrupt in cases:
             with self.subTest(name):
                 terminal = self.start(env=env)
