@@ -22,7 +22,7 @@ from unittest import mock
 
 from demonstration import BATCH_LIMIT, CAPACITY
 from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
-from sessions import SESSIONS
+from whole_runs import SESSIONS
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, announce, length, listing, prompt
 
 SEQLIST = BRIDGE = RUN_SCRIPT = SEQLIST_UTF8 = None

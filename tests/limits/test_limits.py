@@ -15,7 +15,7 @@ import sys
 import tempfile
 import unittest
 
-from sessions import refused_insertion
+from whole_runs import refused_insertion
 from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, gbk, prompt,
                         prompts)
 

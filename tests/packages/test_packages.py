@@ -27,7 +27,7 @@ import tempfile
 import unittest
 import zipfile
 
-from sessions import SESSIONS, check_windows_run, run_session
+from whole_runs import SESSIONS, check_windows_run, run_session
 from transcript import PAUSE, gbk
 from wine import Wine, missing_tools
 

@@ -12,7 +12,7 @@ import os
 import sys
 import unittest
 
-from sessions import SESSIONS, check_windows_run, run_session
+from whole_runs import SESSIONS, check_windows_run, run_session
 from transcript import PAUSE, gbk
 
 PROGRAM = None

@@ -21,7 +21,7 @@ import time
 import unittest
 
 from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
-from sessions import SESSIONS
+from whole_runs import SESSIONS
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, gbk, listing, prompt
 
 SEQLIST = None

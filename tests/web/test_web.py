@@ -43,7 +43,7 @@ except ImportError:
 from demonstration import (BATCH_LIMIT, CAPACITY, INSERT_POSITION, INSERTED_ELEMENT,
                            numbers_to_the_limit, with_insertion)
 from serve_site import SiteServer
-from sessions import accepted_insertion, refused_insertion
+from whole_runs import accepted_insertion, refused_insertion
 from transcript import (ACCESS_WARNING, ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce,
                         input_ended, listing, prompt)
 

@@ -26,7 +26,7 @@ import tempfile
 import unittest
 
 from pty_terminal import Terminal
-from sessions import SESSIONS, check_windows_run
+from whole_runs import SESSIONS, check_windows_run
 from transcript import gbk
 from wine import Wine, missing_tools
 

@@ -11,7 +11,7 @@ import os
 
 
 def _table():
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "texts.txt")
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "texts.txt")
     with open(path, encoding="utf-8") as f:
         rows = [line.rstrip("\n").split("\t", 1) for line in f
                 if line.strip() and not line.startswith("#")]
