@@ -16,7 +16,7 @@ else()
   # seqlist-utf8 runs the program behind the bridge that shows its GBK on a
   # UTF-8 terminal.
   install(PROGRAMS packaging/seqlist-utf8 DESTINATION ${seqlist_bin_dir})
-  install(PROGRAMS tools/gbk_terminal.py DESTINATION ${CMAKE_INSTALL_DATADIR}/seqlist)
+  install(PROGRAMS packaging/gbk_terminal.py DESTINATION ${CMAKE_INSTALL_DATADIR}/seqlist)
   # What Debian asks of every package's documentation folder.
   set(SEQLIST_MAINTAINER "The seqlist developers <seqlist@example.org>")
   configure_file(packaging/changelog.in changelog @ONLY)

@@ -1,4 +1,4 @@
-"""tools/gbk_terminal.py, the bridge that shows the program's GBK on a UTF-8
+"""packaging/gbk_terminal.py, the bridge that shows the program's GBK on a UTF-8
 terminal; scripts/run and bin/seqlist-utf8, which run the program behind it.
 
 The bridge translates the program's output only: the program reads the
