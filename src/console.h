@@ -4,7 +4,7 @@
 // texts (console_write.cpp), reading and asking for numbers
 // (console_read.cpp). What differs between platforms has a file per side:
 // how the C library's stdio is called (console_stdio_*.cpp, behind
-// console_stdio.h; in a browser the page stands in for it) and how the pause
+// private/console_stdio.h; in a browser the page stands in for it) and how the pause
 // waits (console_pause_*.cpp). The sides are POSIX, Windows and web. On
 // Windows the layer also switches a console to GBK's code page for the run
 // (console_codepage_windows.cpp). Nothing here allocates memory.
