@@ -56,7 +56,8 @@ class FootprintTest(unittest.TestCase):
 
     def test_instructions_close_to_plain_stdio(self):
         ours, plain = instructions(SEQLIST), instructions(BASELINE)
-        print(f"figure: instructions: seqlist {ours}, plain stdio {plain}, ratio {ours / plain:.2f}")
+        print(f"figure: instructions: seqlist {ours}, plain stdio {plain},"
+              f" ratio {ours / plain:.2f}")
         self.assertLessEqual(ours, plain * MAX_INSTRUCTION_RATIO)
 
 

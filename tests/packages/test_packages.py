@@ -74,7 +74,8 @@ class PackagesTest(unittest.TestCase):
             for name in files:
                 with self.subTest(name):
                     self.assertTrue(os.path.isfile(os.path.join(folder, name)))
-        self.assertEqual(sorted(n for n in os.listdir(self.windows) if n.endswith((".exe", ".cmd"))),
+        programs = sorted(n for n in os.listdir(self.windows) if n.endswith((".exe", ".cmd")))
+        self.assertEqual(programs,
                          ["seqlist.exe"], "the ZIP holds another program")
 
     def test_the_user_readme_is_chinese_and_english_for_any_notepad(self):

@@ -18,7 +18,8 @@ builds the page again from a copy of the sources with one store added to
 InsertList (with Emscripten's TOOLCHAIN, its node modules in NODE_MODULES)
 and finds that store among the steps.
 
-Usage: test_web.py SITE_DIR ONE_FILE_PAGE AXE_SCRIPT SCREENSHOT_DIR SOURCE_DIR TOOLCHAIN NODE_MODULES
+Usage: test_web.py SITE_DIR ONE_FILE_PAGE AXE_SCRIPT SCREENSHOT_DIR
+                   SOURCE_DIR TOOLCHAIN NODE_MODULES
 Exits 77 (skipped) when Chromium, ChromeDriver or Selenium is missing.
 """
 
@@ -44,8 +45,8 @@ from demonstration import (BATCH_LIMIT, CAPACITY, INSERT_POSITION, INSERTED_ELEM
                            numbers_to_the_limit, with_insertion)
 from serve_site import SiteServer
 from whole_runs import accepted_insertion, refused_insertion
-from transcript import (ACCESS_WARNING, ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce,
-                        input_ended, listing, prompt)
+from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce, input_ended,
+                        listing, prompt)
 
 SITE = ONE_FILE_PAGE = AXE_SCRIPT = SCREENSHOTS = SOURCE_DIR = TOOLCHAIN = NODE_MODULES = None
 TIMEOUT_SECONDS = 20
@@ -414,7 +415,8 @@ class ConsoleTest(BrowserTestCase):
                                 url)
 
     def test_the_site_stays_within_its_budget(self):
-        sizes = {name: os.path.getsize(os.path.join(SITE, name)) for name in sorted(os.listdir(SITE))
+        sizes = {name: os.path.getsize(os.path.join(SITE, name))
+                 for name in sorted(os.listdir(SITE))
                  if name != "seqlist.html"}
         print()
         for name, size in sizes.items():
@@ -514,7 +516,7 @@ class ViewTest(BrowserTestCase):
 
     def test_reduced_motion_shows_each_change_at_once(self):
         self.media(prefers_reduced_motion="reduce")
-        page = self.run_through(5, [1, 2, 3, 4, 5])
+        self.run_through(5, [1, 2, 3, 4, 5])
         state = self.driver.execute_script(VIEW_STATE)
         self.assertFalse(state["animating"])
         self.assertEqual(state["values"], numbered([1, 2, 0, 3, 4, 5]))
@@ -760,12 +762,14 @@ class AccessibilityTest(BrowserTestCase):
             focused = self.driver.switch_to.active_element
             visited.append(focused.get_attribute("id"))
             outline = self.driver.execute_script(
-                "const s = getComputedStyle(arguments[0]); return [s.outlineStyle, s.outlineWidth];",
+                "const s = getComputedStyle(arguments[0]);"
+                " return [s.outlineStyle, s.outlineWidth];",
                 focused)
             self.assertNotEqual(outline[0], "none", f"no focus shown on {visited[-1]}")
         self.assertEqual(visited, ["entry", "press-key", "step-slider", "step-home", "step-back",
                                    "step-play", "step-forward", "step-end", "source", "download"])
-        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        shift_tab = ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB)
+        shift_tab.key_up(Keys.SHIFT).perform()
         self.assertNotEqual(self.driver.switch_to.active_element.get_attribute("id"), visited[-1])
 
     def test_the_language_switch(self):
@@ -798,7 +802,8 @@ class BrowserLanguageTest(unittest.TestCase):
                 self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
                 self.addCleanup(driver.quit)
                 page = Page(driver, f"{server.origin}/index.html")
-                self.assertEqual(driver.find_element(By.TAG_NAME, "html").get_attribute("lang"), lang)
+                html = driver.find_element(By.TAG_NAME, "html")
+                self.assertEqual(html.get_attribute("lang"), lang)
                 page.wait(lambda: word in page.status(), f"status: {page.status()}")
 
 

@@ -4,9 +4,10 @@ the POSIX transcript test, and on Wine's own console on a pseudo-terminal.
 Everything before the command processor's pause text must be the same GBK
 bytes as on POSIX, with "\\r\\n" for "\\n"; the command processor's text (its
 own, in Wine's language) must come after all of the program's output, though
-standard output is a file; the exit status is 0. On the console, Wine draws the GBK text in its own code page
-and moves the cursor instead of writing blanks, so the test matches the
-ASCII tags only, with the escape sequences stripped. All runs share one
+standard output is a file; the exit status is 0. On the console, Wine draws
+the GBK text in its own code page and moves the cursor instead of writing
+blanks, so the test matches the ASCII tags only, with the escape sequences
+stripped. All runs share one
 private Wine prefix in the build tree.
 
 The program switches a console whose code page is not 936 to 936 for the

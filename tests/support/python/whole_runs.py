@@ -96,7 +96,8 @@ SESSIONS = {
     "input ends after an invalid count":
         ("abc", ASK_COUNT + INVALID_NUMBER + ASK_COUNT + announce(0) + refused_insertion()),
     "Windows line ends and tabs are blanks":
-        ("3\r\n\t4\r\n5\r\n6", ASK_COUNT + announce(3) + prompts(1, 3) + accepted_insertion(4, 5, 6)),
+        ("3\r\n\t4\r\n5\r\n6",
+         ASK_COUNT + announce(3) + prompts(1, 3) + accepted_insertion(4, 5, 6)),
 }
 
 
