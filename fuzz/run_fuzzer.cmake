@@ -1,6 +1,11 @@
 # Runs the fuzzer for SECONDS over a fresh working corpus grown from SEEDS,
 # and fails on any finding (a crash, a broken promise, a leak or a hang).
 # The fuzzer's own report goes to WORK/fuzz.log.
+#
+# Inputs are kept to 4096 bytes: room for the largest batch (99 numbers of
+# up to 11 characters, each with a blank, is about 1,200 bytes) and for many
+# invalid tokens besides, while each run stays short enough for a minute to
+# cover many thousands. Inputs of 64 MiB are the limits test's.
 file(REMOVE_RECURSE ${WORK}/fuzz-corpus)
 file(MAKE_DIRECTORY ${WORK}/fuzz-corpus ${WORK}/fuzz-findings)
 execute_process(

@@ -22,6 +22,7 @@ from unittest import mock
 
 from demonstration import BATCH_LIMIT, CAPACITY
 from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
+from waiting import wait_until
 from whole_runs import SESSIONS
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, announce, length, listing, prompt
 
@@ -59,13 +60,11 @@ def shown(text):
 
 def program_under(bridge_pid):
     """The process id of the program that the bridge runs."""
-    deadline = time.monotonic() + TIMEOUT_SECONDS
-    while time.monotonic() < deadline:
-        found = subprocess.run(["pgrep", "-P", str(bridge_pid)], capture_output=True, text=True)
-        if found.stdout.split():
-            return int(found.stdout.split()[0])
-        time.sleep(0.02)
-    raise AssertionError("the bridge runs no program")
+    def children():
+        return subprocess.run(["pgrep", "-P", str(bridge_pid)], capture_output=True,
+                              text=True).stdout.split()
+
+    return int(wait_until(children, "the bridge runs no program")[0])
 
 
 def answer_one_number(terminal, number):
@@ -440,15 +439,14 @@ class JobControlTest(unittest.TestCase):
                 killed_at = len(self.shell.screen)
                 self.shell.run("kill %1")
                 self.shell.wait_for_prompt()
-                deadline = time.monotonic() + TIMEOUT_SECONDS
-                while True:  # the job ends once it has taken the signals in
+
+                def no_job_left():  # once the job has taken the signals in
                     self.shell.run("jobs; echo listed")
                     listed = self.shell.expect(b"listed\r\n")
                     self.shell.wait_for_prompt()
-                    if b"Stopped" not in listed and b"Running" not in listed:
-                        break
-                    self.assertLess(time.monotonic(), deadline, "the job did not end")
-                    time.sleep(0.1)
+                    return b"Stopped" not in listed and b"Running" not in listed
+
+                wait_until(no_job_left, "the job did not end", interval=0.1)
                 self.assertIn(b"Terminated", self.shell.screen[killed_at:])
                 self.assertEqual(self.shell.modes(), self.modes_at_prompt)
 

@@ -24,6 +24,9 @@ from demonstration import numbers_to_the_limit
 
 SEQLIST = BASELINE = VALGRIND = None
 MAX_ALLOCATIONS = 1  # glibc's buffer for stdin
+# The program measures 0.56 here (0.65 before it wrote without stdio's
+# buffer); 0.7 leaves room for another C library's start-up, and still fails
+# if the reader or writer lost a third of their gain over plain stdio.
 MAX_INSTRUCTION_RATIO = 0.7
 ENVIRONMENT = {"LC_ALL": "C"}
 NINETY_NINE_NUMBERS = numbers_to_the_limit()

@@ -21,6 +21,7 @@ import time
 import unittest
 
 from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
+from waiting import wait_until
 from whole_runs import SESSIONS
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, gbk, listing, prompt
 
@@ -137,13 +138,11 @@ class PauseTest(unittest.TestCase):
             terminal = self.start(stdout=output)
 
             def expect_in_file(text):
-                deadline = time.monotonic() + TIMEOUT_SECONDS
-                while True:
+                def written():
                     output.seek(0)
-                    if gbk(text) in output.read():
-                        return
-                    self.assertLess(time.monotonic(), deadline, f"not written: {text!r}")
-                    time.sleep(0.02)
+                    return gbk(text) in output.read()
+
+                wait_until(written, f"not written: {text!r}")
 
             expect_in_file(ASK_COUNT)
             terminal.type(b"1\r")

@@ -41,6 +41,7 @@ try:
 except ImportError:
     webdriver = None
 
+from waiting import wait_until
 from demonstration import (BATCH_LIMIT, CAPACITY, INSERT_POSITION, INSERTED_ELEMENT,
                            numbers_to_the_limit, with_insertion)
 from serve_site import SiteServer
@@ -156,11 +157,7 @@ class Page:
         return self.driver.find_element(By.ID, "status").text
 
     def wait(self, condition, what, timeout=TIMEOUT_SECONDS):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"{what} within {timeout}s\nconsole:\n{self.text()[-2000:]}")
-            time.sleep(0.02)
+        wait_until(condition, lambda: f"{what}\nconsole:\n{self.text()[-2000:]}", timeout)
 
     def expect(self, text):
         """Waits until `text` stands in the console after what was expected last."""
@@ -299,6 +296,7 @@ class ConsoleTest(BrowserTestCase):
         page.type("k")
         page.wait_for_end()
         self.assertEqual(page.text(), SAMPLE + "\n", "the key was echoed")
+        self.assertIn("退出状态 0", page.status())
         # Run again, with the button and then with Enter: a fresh run each time.
         for again in (lambda: page.click("again"), lambda: page.type(Keys.ENTER)):
             again()
@@ -871,10 +869,7 @@ class FailureTest(unittest.TestCase):
 
     def alert(self):
         alert = self.driver.find_element(By.ID, "failure")
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while not alert.is_displayed():
-            self.assertLess(time.monotonic(), deadline, "no alert")
-            time.sleep(0.02)
+        wait_until(alert.is_displayed, "no alert")
         self.assertEqual(alert.get_attribute("role"), "alert")
         return alert.text
 

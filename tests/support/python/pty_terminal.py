@@ -16,7 +16,7 @@ import subprocess
 import termios
 import time
 
-TIMEOUT_SECONDS = 15
+from waiting import TIMEOUT_SECONDS, wait_until
 STILL_WAITING_SECONDS = 0.5
 CTRL_Z = b"\x1a"
 IUTF8 = getattr(termios, "IUTF8", 0o40000)  # the same on Linux and macOS
@@ -109,20 +109,14 @@ class Terminal:
     def expect(self, text):
         """Waits until `text` (bytes) appears after what was expected last;
         returns what stood between the two."""
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while True:
-            screen = self.shown()
-            found = screen.find(text, self.seen)
-            if found >= 0:
-                between = screen[self.seen:found]
-                self.seen = found + len(text)
-                return between
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                raise AssertionError(
-                    f"not on the screen within {TIMEOUT_SECONDS}s: {text!r}\n"
-                    f"screen: {self.screen.decode('gbk', 'backslashreplace')!r}")
-            self._read(remaining)
+        found = wait_until(
+            lambda: self.shown().find(text, self.seen) + 1,
+            lambda: f"not on the screen: {text!r}\n"
+                    f"screen: {self.screen.decode('gbk', 'backslashreplace')!r}",
+            meanwhile=self._read, interval=TIMEOUT_SECONDS) - 1
+        between = self.shown()[self.seen:found]
+        self.seen = found + len(text)
+        return between
 
     def type(self, keys):
         os.write(self.master, keys)
@@ -156,11 +150,8 @@ class Terminal:
     def wait_for_key_mode(self):
         """Waits until the terminal is in key mode (echo and line editing
         off), as the pause sets it."""
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while self.modes()[3] & (termios.ECHO | termios.ICANON):
-            if time.monotonic() > deadline:
-                raise AssertionError("the terminal did not enter key mode")
-            self._read(0.02)
+        wait_until(lambda: not self.modes()[3] & (termios.ECHO | termios.ICANON),
+                   "the terminal did not enter key mode", meanwhile=self._read)
 
     def resize(self, rows, columns):
         """Changes the window size; the terminal's foreground processes get
@@ -169,11 +160,8 @@ class Terminal:
 
     def exit_status(self):
         """Waits for the program to end, reading the screen meanwhile."""
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while self.process.poll() is None:
-            if time.monotonic() > deadline:
-                raise AssertionError("the program did not end")
-            self._read(0.05)
+        wait_until(lambda: self.process.poll() is not None, "the program did not end",
+                   meanwhile=self._read, interval=0.05)
         while True:  # what it wrote last may still wait in the terminal
             before = len(self.screen)
             self._read(0.1)
