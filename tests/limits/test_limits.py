@@ -16,7 +16,7 @@ import tempfile
 import unittest
 
 from whole_runs import refused_insertion
-from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, gbk, prompt,
+from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk, prompt,
                         prompts)
 
 SEQLIST = PEAK_MEMORY = None
@@ -69,7 +69,7 @@ class LimitsTest(unittest.TestCase):
         status, output, peak = run(write_input)
         self.assertEqual(tiny_status, 0)
         self.assertEqual(status, 0)
-        self.assertEqual(output.decode("gbk", "backslashreplace"), expected + PAUSE + "\n")
+        assert_output(self, output, expected + PAUSE + "\n")
         print(f"figure: peak memory: tiny session {tiny_peak} KiB, this one {peak} KiB")
         self.assertLessEqual(peak, tiny_peak + MEMORY_SLACK_KIB)
 

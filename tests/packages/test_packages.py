@@ -28,7 +28,7 @@ import unittest
 import zipfile
 
 from whole_runs import SESSIONS, check_windows_run, run_session
-from transcript import PAUSE, gbk
+from transcript import PAUSE, assert_output, gbk
 from wine import Wine, missing_tools
 
 PACKAGE_SCRIPT = WORK = README = WINE = None
@@ -107,9 +107,7 @@ class PackagesTest(unittest.TestCase):
                 with self.subTest(f"{name}: {session}"):
                     result = run_session(argv, typed)
                     status, output = result.returncode, result.stdout
-                    self.assertEqual(output.decode("gbk", "backslashreplace"),
-                                     expected + PAUSE + "\n")
-                    self.assertEqual(output, gbk(expected + PAUSE + "\n"))
+                    assert_output(self, output, expected + PAUSE + "\n")
                     self.assertEqual(status, 0)
 
     def test_windows_sessions(self):

@@ -13,13 +13,9 @@ import sys
 import unittest
 
 from whole_runs import SESSIONS, check_windows_run, run_session
-from transcript import PAUSE, gbk
+from transcript import PAUSE, assert_output, gbk
 
 PROGRAM = None
-
-
-def readable(data):
-    return data.decode("gbk", errors="backslashreplace")
 
 
 class SessionTest(unittest.TestCase):
@@ -32,11 +28,7 @@ class SessionTest(unittest.TestCase):
                 if sys.platform == "win32":
                     check_windows_run(self, result.returncode, result.stdout, gbk(expected))
                     continue
-                want = gbk(expected + PAUSE + "\n")
-                if result.stdout != want:
-                    # Show the difference readably, then insist on the bytes.
-                    self.assertEqual(readable(result.stdout), readable(want))
-                    self.assertEqual(result.stdout, want)
+                assert_output(self, result.stdout, expected + PAUSE + "\n")
                 self.assertEqual(result.stderr, b"")
                 self.assertEqual(result.returncode, 0)
 

@@ -23,7 +23,7 @@ import unittest
 from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
 from waiting import wait_until
 from whole_runs import SESSIONS
-from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, gbk, listing, prompt
+from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, assert_output, gbk, listing, prompt
 
 SEQLIST = None
 SAMPLE_INPUT, SAMPLE_TRANSCRIPT = SESSIONS["count 5, numbers 1 to 5"]
@@ -205,7 +205,7 @@ class NonBlockingInputTest(unittest.TestCase):
             os.write(write_end, data[start:start + 3])
         os.close(write_end)
         output, _ = process.communicate(timeout=TIMEOUT_SECONDS)
-        self.assertEqual(output.decode("gbk", "backslashreplace"), SAMPLE_TRANSCRIPT + PAUSE + "\n")
+        assert_output(self, output, SAMPLE_TRANSCRIPT + PAUSE + "\n")
         self.assertEqual(process.returncode, 0)
 
     def test_a_terminal(self):
@@ -249,7 +249,7 @@ class NonBlockingOutputTest(unittest.TestCase):
             os.close(read_end)
         self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 0)
         self.assertEqual(len(output), len(gbk(expected)), "bytes were lost")
-        self.assertEqual(output.decode("gbk", "backslashreplace"), expected)
+        assert_output(self, output, expected)
 
     def test_a_terminal_that_shares_the_description(self):
         """The same screen as with a blocking terminal, though the test stops

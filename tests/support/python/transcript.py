@@ -64,3 +64,12 @@ def input_ended(count):
 def gbk(text):
     """Encodes with the GBK codec, failing on any character GBK lacks."""
     return codecs.encode(text, "gbk")
+
+
+def assert_output(test, actual, expected):
+    """Checks that the bytes `actual` are exactly `expected` (readable text)
+    in GBK: a difference is shown readably first, then in the bytes, which
+    is what counts (a wrong byte may decode to the right character)."""
+    if actual != gbk(expected):
+        test.assertEqual(actual.decode("gbk", "backslashreplace"), expected)
+        test.assertEqual(actual, gbk(expected))

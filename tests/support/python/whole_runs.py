@@ -11,7 +11,8 @@ import tempfile
 from demonstration import (BATCH_LIMIT, CAPACITY, INSERT_POSITION, INSERTED_ELEMENT,
                            numbers_to_the_limit, with_insertion)
 from transcript import (ACCESS_WARNING, ASK_COUNT, INVALID_NUMBER, SIZE_WARNING, announce,
-                        input_ended, inserted, length, listing, prompt, prompts)
+                        assert_output, input_ended, inserted, length, listing, prompt,
+                        prompts)
 
 
 TIMEOUT_SECONDS = 60
@@ -108,8 +109,7 @@ def check_windows_run(test, status, output, expected):
     all of it, and the exit status is 0."""
     program_output = expected.replace(b"\n", b"\r\n")
     program_part, pause_text = output[:len(program_output)], output[len(program_output):]
-    test.assertEqual(program_part.decode("gbk", "backslashreplace"), program_output.decode("gbk"))
-    test.assertEqual(program_part, program_output)
+    assert_output(test, program_part, program_output.decode("gbk"))
     test.assertTrue(pause_text.strip(), "no pause text after the output")
     test.assertNotIn(b"[", pause_text, "program output after the pause text")
     test.assertEqual(status, 0)
