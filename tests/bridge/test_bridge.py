@@ -20,6 +20,7 @@ import time
 import unittest
 from unittest import mock
 
+from arguments import take_paths
 from demonstration import BATCH_LIMIT, CAPACITY
 from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
 from waiting import wait_until
@@ -452,6 +453,5 @@ class JobControlTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    SEQLIST, BRIDGE, RUN_SCRIPT, SEQLIST_UTF8 = (os.path.abspath(p) for p in sys.argv[1:5])
-    del sys.argv[1:5]
+    SEQLIST, BRIDGE, RUN_SCRIPT, SEQLIST_UTF8 = take_paths(4)
     unittest.main(verbosity=2)

@@ -21,6 +21,7 @@ import tempfile
 import unittest
 
 from demonstration import numbers_to_the_limit
+from arguments import take_paths
 
 SEQLIST = BASELINE = VALGRIND = None
 MAX_ALLOCATIONS = 1  # glibc's buffer for stdin
@@ -69,6 +70,5 @@ if __name__ == "__main__":
     if VALGRIND is None:
         print("SKIPPED: valgrind is not installed")
         sys.exit(77)
-    SEQLIST, BASELINE = (os.path.abspath(p) for p in sys.argv[1:3])
-    del sys.argv[1:3]
+    SEQLIST, BASELINE = take_paths(2)
     unittest.main(verbosity=2)

@@ -9,15 +9,14 @@
 Usage: test_limits.py SEQLIST PEAK_MEMORY
 """
 
-import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
 from whole_runs import refused_insertion
 from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk, prompt,
                         prompts)
+from arguments import take_paths
 
 SEQLIST = PEAK_MEMORY = None
 TIMEOUT_SECONDS = 60
@@ -92,6 +91,5 @@ class LimitsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    SEQLIST, PEAK_MEMORY = (os.path.abspath(p) for p in sys.argv[1:3])
-    del sys.argv[1:3]
+    SEQLIST, PEAK_MEMORY = take_paths(2)
     unittest.main(verbosity=2)

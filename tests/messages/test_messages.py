@@ -15,6 +15,7 @@ import sys
 import unittest
 
 from transcript import gbk
+from arguments import take_paths
 
 MESSAGES = TOOL = None
 DECLARATION = re.compile(r"inline constexpr std::string_view (\w+) =")
@@ -106,6 +107,5 @@ class MessagesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    MESSAGES, TOOL = sys.argv[1:3]
-    del sys.argv[1:3]
+    MESSAGES, TOOL = take_paths(2)
     unittest.main(verbosity=2)

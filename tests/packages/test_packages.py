@@ -30,6 +30,7 @@ import zipfile
 from whole_runs import SESSIONS, check_windows_run, run_session
 from transcript import PAUSE, assert_output, gbk
 from wine import Wine, missing_tools
+from arguments import take_paths
 
 PACKAGE_SCRIPT = WORK = README = WINE = None
 MINGW_GXX = "x86_64-w64-mingw32-g++"
@@ -137,7 +138,6 @@ if __name__ == "__main__":
     if missing:
         print(f"SKIPPED: the packages need {', '.join(missing)}")
         sys.exit(77)
-    PACKAGE_SCRIPT, WORK, README = (os.path.abspath(p) for p in sys.argv[1:4])
+    PACKAGE_SCRIPT, WORK, README = take_paths(3)
     WINE = Wine(os.path.join(WORK, "wine-prefix"))
-    del sys.argv[1:4]
     unittest.main(verbosity=2)

@@ -8,12 +8,12 @@ must still be the transcript's bytes.
 Usage: test_sessions.py PROGRAM
 """
 
-import os
 import sys
 import unittest
 
 from whole_runs import SESSIONS, check_windows_run, run_session
 from transcript import PAUSE, assert_output, gbk
+from arguments import take_paths
 
 PROGRAM = None
 
@@ -34,5 +34,5 @@ class SessionTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    [PROGRAM] = take_paths(1)
     unittest.main()

@@ -24,6 +24,7 @@ from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
 from waiting import wait_until
 from whole_runs import SESSIONS
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, assert_output, gbk, listing, prompt
+from arguments import take_paths
 
 SEQLIST = None
 SAMPLE_INPUT, SAMPLE_TRANSCRIPT = SESSIONS["count 5, numbers 1 to 5"]
@@ -311,5 +312,5 @@ class PipesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    SEQLIST = os.path.abspath(sys.argv.pop(1))
+    [SEQLIST] = take_paths(1)
     unittest.main(verbosity=2)

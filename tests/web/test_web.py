@@ -48,6 +48,7 @@ from serve_site import SiteServer
 from whole_runs import accepted_insertion, refused_insertion
 from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce, input_ended,
                         listing, prompt)
+from arguments import take_paths
 
 SITE = ONE_FILE_PAGE = AXE_SCRIPT = SCREENSHOTS = SOURCE_DIR = TOOLCHAIN = NODE_MODULES = None
 TIMEOUT_SECONDS = 20
@@ -911,6 +912,5 @@ if __name__ == "__main__":
         print(f"SKIPPED: the browser tests need {', '.join(missing)}")
         sys.exit(77)
     SITE, ONE_FILE_PAGE, AXE_SCRIPT, SCREENSHOTS, SOURCE_DIR, TOOLCHAIN, NODE_MODULES = (
-        os.path.abspath(p) for p in sys.argv[1:8])
-    del sys.argv[1:8]
+        take_paths(7))
     unittest.main(verbosity=2)

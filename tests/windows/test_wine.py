@@ -30,6 +30,7 @@ from pty_terminal import Terminal
 from whole_runs import SESSIONS, check_windows_run
 from transcript import gbk
 from wine import Wine, missing_tools
+from arguments import take_paths
 
 EXE = WINE = PROBE = None
 # Folder names that broke a batch-file launcher, and a Chinese one.
@@ -119,7 +120,6 @@ if __name__ == "__main__":
     if missing_tools():
         print(f"SKIPPED: Wine is not installed (no {', '.join(missing_tools())})")
         sys.exit(77)
-    EXE, PROBE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[3])
-    WINE = Wine(os.path.abspath(sys.argv[2]))
-    del sys.argv[1:4]
+    EXE, prefix, PROBE = take_paths(3)
+    WINE = Wine(prefix)
     unittest.main(verbosity=2)

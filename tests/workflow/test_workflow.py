@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from arguments import take_paths
 
 WORKFLOW = WORK = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -60,6 +61,5 @@ if __name__ == "__main__":
     if shutil.which("npm") is None:
         print("SKIPPED: npm is not installed")
         sys.exit(77)
-    WORKFLOW, WORK = (os.path.abspath(p) for p in sys.argv[1:3])
-    del sys.argv[1:3]
+    WORKFLOW, WORK = take_paths(2)
     unittest.main(verbosity=2)
