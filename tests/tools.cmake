@@ -1,0 +1,47 @@
+# Every tool the tests use besides the compilers and Python, found once for
+# all of them. A test whose tools are missing reports itself as skipped,
+# with the reason (seqlist_skipped_test); the test scripts check nothing of
+# the kind again when ctest runs them.
+find_program(SEQLIST_MINGW_CXX x86_64-w64-mingw32-g++)
+find_program(SEQLIST_WINE wine)
+find_program(SEQLIST_EMCC emcc)
+find_program(SEQLIST_EMXX em++)
+# Debian's Emscripten runs its helper scripts with the node on PATH, which
+# finds Debian's node modules only through NODE_PATH.
+find_path(SEQLIST_NODE_MODULES acorn PATHS /usr/share/nodejs /usr/lib/nodejs NO_DEFAULT_PATH)
+find_program(SEQLIST_NPM npm)
+find_program(SEQLIST_CHROMIUM NAMES chromium chromium-browser)
+find_program(SEQLIST_CHROMEDRIVER chromedriver)
+# Debian's Selenium belongs to Debian's own Python, which need not be the
+# first python3 on PATH.
+find_program(SEQLIST_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+set(SEQLIST_SELENIUM FALSE)
+if(SEQLIST_SYSTEM_PYTHON)
+  execute_process(COMMAND ${SEQLIST_SYSTEM_PYTHON} -c "import selenium"
+    RESULT_VARIABLE selenium_status OUTPUT_QUIET ERROR_QUIET)
+  if(selenium_status EQUAL 0)
+    set(SEQLIST_SELENIUM TRUE)
+  endif()
+endif()
+find_program(SEQLIST_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
+find_program(SEQLIST_CLANG_TIDY NAMES clang-tidy clang-tidy-14)
+find_program(SEQLIST_CPPCHECK cppcheck)
+find_program(SEQLIST_CLANG_FORMAT NAMES clang-format clang-format-14)
+find_program(SEQLIST_PYFLAKES NAMES pyflakes3 pyflakes)
+find_program(SEQLIST_PYCODESTYLE pycodestyle)
+
+# The other platforms' builds, where their compilers are here: the Windows
+# one (tests/windows) and the web one (tests/web), each in a tree of its
+# own, which the analysis (tests/analysis) reads too.
+set(SEQLIST_WINDOWS_BUILD_DIR "")
+set(SEQLIST_WEB_BUILD_DIR "")
+if(NOT SEQLIST_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
+  if(SEQLIST_MINGW_CXX)
+    set(SEQLIST_WINDOWS_BUILD_DIR ${CMAKE_CURRENT_BINARY_DIR}/windows/build)
+  endif()
+  if(SEQLIST_EMCC AND SEQLIST_EMXX AND SEQLIST_NODE_MODULES)
+    set(SEQLIST_WEB_BUILD_DIR ${CMAKE_CURRENT_BINARY_DIR}/web/build)
+    get_filename_component(SEQLIST_EMSCRIPTEN_ROOT ${SEQLIST_EMCC} REALPATH)
+    get_filename_component(SEQLIST_EMSCRIPTEN_ROOT ${SEQLIST_EMSCRIPTEN_ROOT} DIRECTORY)
+  endif()
+endif()
