@@ -6,7 +6,7 @@
 // address. The page (stepper.js) keeps the stores into the run's record and
 // finds each one's source line from the block and its place in it.
 mergeInto(LibraryManager.library, {
-  __sanitizer_cov_trace_pc_guard_init: function (_start, _stop) {},
+  __sanitizer_cov_trace_pc_guard_init: function () {},
   __sanitizer_cov_trace_pc_guard: function (guard) {
     Module.seqlistPage.recordBlock(guard);
   },

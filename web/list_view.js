@@ -48,7 +48,14 @@
       this.history = element("ol", "history");
       this.history.id = "list-history";
       container.replaceChildren(
-        this.heading, this.lengthLine, this.grid, this.legend, this.step, this.history, this.why);
+        this.heading,
+        this.lengthLine,
+        this.grid,
+        this.legend,
+        this.step,
+        this.history,
+        this.why,
+      );
       this.relabel();
     }
 
@@ -102,7 +109,11 @@
           if (done.number > step.number || done.field !== "data") continue;
           const slot = this.slots[done.index];
           if (call.name === "PutSeqList") slot.classList.add("batch");
-          else if (done.index === inserted && done === call.steps.filter((s) => s.field === "data").at(-1)) slot.classList.add("inserted");
+          else if (
+            done.index === inserted &&
+            done === call.steps.filter((s) => s.field === "data").at(-1)
+          )
+            slot.classList.add("inserted");
           else if (call.name === "InsertList") slot.classList.add("moved");
         }
         if (step.field === "data") this.slots[step.index].classList.add("stored");
@@ -126,8 +137,13 @@
           this.say("batchRefused", call.args[0], before, this.list.batchLimit);
         } else if (data.length > 0) {
           const indices = data.map((s) => s.index);
-          this.say("batch", data.length, words.range(Math.min(...indices) + 1, Math.max(...indices) + 1),
-            before, length ? length.value : before);
+          this.say(
+            "batch",
+            data.length,
+            words.range(Math.min(...indices) + 1, Math.max(...indices) + 1),
+            before,
+            length ? length.value : before,
+          );
         }
       } else if (call.name === "InsertList") {
         const [position, e] = call.args;
@@ -135,8 +151,15 @@
           this.say("insertionRefused", position, before);
         } else {
           const moved = data.length - 1;
-          this.say("insertion", position, e, moved, words.range(position, before), before,
-            length ? length.value : before);
+          this.say(
+            "insertion",
+            position,
+            e,
+            moved,
+            words.range(position, before),
+            before,
+            length ? length.value : before,
+          );
         }
       }
     }
@@ -163,7 +186,8 @@
           swatch("moved", words.legendMoved),
           swatch("inserted", words.legendInserted),
           swatch("limit", words.legendLimit(batchLimit)),
-          swatch("capacity", words.legendCapacity(capacity)));
+          swatch("capacity", words.legendCapacity(capacity)),
+        );
         for (const slot of this.slots) this.label(slot);
       }
       this.drawStrip();
@@ -198,7 +222,8 @@
         element("span", "strip-label", words.stripLabel),
         element("code", "strip-length", `L.length = ${shown.length}`),
         " ",
-        element("span", "strip-values", `[ ${shown.join(" ")}${shown.length ? " " : ""}]`));
+        element("span", "strip-values", `[ ${shown.join(" ")}${shown.length ? " " : ""}]`),
+      );
     }
 
     // `value` null: an empty slot; `inside`: below length.
@@ -213,8 +238,12 @@
     label(slot) {
       const words = this.words();
       const value = slot.querySelector(".value").textContent;
-      const shown = value === "" ? words.empty
-        : slot.classList.contains("outside") ? words.outside(value) : value;
+      const shown =
+        value === ""
+          ? words.empty
+          : slot.classList.contains("outside")
+            ? words.outside(value)
+            : value;
       slot.setAttribute("aria-label", `${words.position(Number(slot.dataset.position))}: ${shown}`);
     }
 

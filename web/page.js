@@ -33,13 +33,29 @@
 
   let language = chooseLanguage();
   const words = () => WORDS[language];
-  const view = new ListView($("list-view"), $("list-strip"), () => words().view,
-    () => reducedMotion.matches);
-  const stepper = new Stepper({
-    count: $("step-count"), store: $("step-store"), slider: $("step-slider"),
-    home: $("step-home"), back: $("step-back"), play: $("step-play"),
-    forward: $("step-forward"), end: $("step-end"), source: $("source"),
-  }, PROGRAM_SOURCE, view, () => words().stepper, () => reducedMotion.matches);
+  const view = new ListView(
+    $("list-view"),
+    $("list-strip"),
+    () => words().view,
+    () => reducedMotion.matches,
+  );
+  const stepper = new Stepper(
+    {
+      count: $("step-count"),
+      store: $("step-store"),
+      slider: $("step-slider"),
+      home: $("step-home"),
+      back: $("step-back"),
+      play: $("step-play"),
+      forward: $("step-forward"),
+      end: $("step-end"),
+      source: $("source"),
+    },
+    PROGRAM_SOURCE,
+    view,
+    () => words().stepper,
+    () => reducedMotion.matches,
+  );
 
   let current = null; // the console of the run under way, or of the run that ended
   let statusWords = ["loading"]; // [name, ...arguments] of the status shown
@@ -119,7 +135,8 @@
     failure.replaceChildren(
       document.createTextNode(typeof text === "function" ? text(...args) : text),
       document.createElement("br"),
-      document.createTextNode(words().failure.advice));
+      document.createTextNode(words().failure.advice),
+    );
     failure.hidden = false;
   }
 
@@ -149,7 +166,8 @@
         if (!response.ok) throw new Error("wasm");
         // Some servers send the wrong type for .wasm, which streaming refuses.
         return WebAssembly.compileStreaming(response.clone()).catch(() =>
-          response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+          response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)),
+        );
       });
     }
     return compiled;
@@ -223,7 +241,8 @@
         instantiateWasm(imports, done) {
           WebAssembly.instantiate(module, imports).then(
             (instance) => done(instance, module),
-            (error) => fail("abort", String(error)));
+            (error) => fail("abort", String(error)),
+          );
           return {};
         },
         print: (text) => console.log(text),
@@ -269,7 +288,8 @@
   again.addEventListener("click", () => start());
 
   // A phone's keyboard for numbers where it has a minus sign; iOS's has none.
-  const iOS = /iPad|iPhone|iPod/.test(navigator.userAgent) ||
+  const iOS =
+    /iPad|iPhone|iPod/.test(navigator.userAgent) ||
     (navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1);
   elements.input.inputMode = iOS ? "text" : "numeric";
 

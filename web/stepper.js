@@ -63,8 +63,11 @@
       let index = -1;
       if (address === list.lengthAddress) {
         field = "length";
-      } else if (address >= list.dataAddress && address < list.dataAddress + 4 * list.capacity &&
-                 (address - list.dataAddress) % 4 === 0) {
+      } else if (
+        address >= list.dataAddress &&
+        address < list.dataAddress + 4 * list.capacity &&
+        (address - list.dataAddress) % 4 === 0
+      ) {
         field = "data";
         index = (address - list.dataAddress) / 4;
       } else {
@@ -89,7 +92,13 @@
       this.settle();
       const label = `${name}(L${args.map((a) => `, ${a}`).join("")})`;
       this.call = {
-        name, args, label, steps: [], block: -1, storeInBlock: 0, firstGuard: null,
+        name,
+        args,
+        label,
+        steps: [],
+        block: -1,
+        storeInBlock: 0,
+        firstGuard: null,
         lengthBefore: this.list ? this.list.peek(this.list.lengthAddress) : 0,
       };
     }
@@ -216,13 +225,16 @@
       e.store.replaceChildren();
       if (step) {
         const code = document.createElement("code");
-        code.textContent = step.field === "length"
-          ? `L.length = ${step.value}` : `L.data[${step.index}] = ${step.value}`;
+        code.textContent =
+          step.field === "length"
+            ? `L.length = ${step.value}`
+            : `L.data[${step.index}] = ${step.value}`;
         e.store.append(code, w.inCall(step.call ? step.call.label : "?", step.line));
       }
       // aria-disabled, not disabled: a button that becomes disabled while it
       // has the focus (Forward at the last step) would drop the focus.
-      for (const button of [e.home, e.back]) button.setAttribute("aria-disabled", String(this.at <= 1));
+      for (const button of [e.home, e.back])
+        button.setAttribute("aria-disabled", String(this.at <= 1));
       for (const button of [e.forward, e.end]) {
         button.setAttribute("aria-disabled", String(this.at >= count));
       }
@@ -258,7 +270,10 @@
       line.setAttribute("aria-current", "step");
       const source = this.elements.source;
       const top = line.offsetTop - source.offsetTop;
-      if (top < source.scrollTop || top + line.offsetHeight > source.scrollTop + source.clientHeight) {
+      if (
+        top < source.scrollTop ||
+        top + line.offsetHeight > source.scrollTop + source.clientHeight
+      ) {
         source.scrollTop = top - source.clientHeight / 3;
       }
     }

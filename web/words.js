@@ -43,7 +43,8 @@
     },
     stepper: {
       heading: "一步一步看",
-      intro: "程序每次写入这个表（L.data[i] 或 L.length），都记录为一步，旁边标出写入它的那一行代码。",
+      intro:
+        "程序每次写入这个表（L.data[i] 或 L.length），都记录为一步，旁边标出写入它的那一行代码。",
       count: (k, n) => (n === 0 ? "还没有记录到写入" : `第 ${k} 步，共 ${n} 步`),
       inCall: (call, line) => `，由 ${call} 写入（第 ${line} 行）`,
       slider: "步",
@@ -134,7 +135,8 @@
     },
     stepper: {
       heading: "Step by step",
-      intro: "Each time the program writes to the list (L.data[i] or L.length) is a step, shown beside the line of code that wrote it.",
+      intro:
+        "Each time the program writes to the list (L.data[i] or L.length) is a step, shown beside the line of code that wrote it.",
       count: (k, n) => (n === 0 ? "No store recorded yet" : `Step ${k} of ${n}`),
       inCall: (call, line) => ` by ${call} (line ${line})`,
       slider: "Step",
