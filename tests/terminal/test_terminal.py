@@ -22,8 +22,9 @@ import unittest
 
 from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
 from waiting import wait_until
-from whole_runs import SESSIONS
-from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, assert_output, gbk, listing, prompt
+from whole_runs import SESSIONS, refused_insertion
+from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk,
+                        input_ended, listing, prompt, prompts)
 from arguments import take_paths
 
 SEQLIST = None
@@ -208,6 +209,67 @@ class NonBlockingInputTest(unittest.TestCase):
         output, _ = process.communicate(timeout=TIMEOUT_SECONDS)
         assert_output(self, output, SAMPLE_TRANSCRIPT + PAUSE + "\n")
         self.assertEqual(process.returncode, 0)
+
+    # A waiting program uses next to no processor time: a wait that spun
+    # instead would use all of the seconds it waits.
+    MAX_CPU_SECONDS = 0.5
+
+    def start_on_a_nonblocking_pipe(self):
+        read_end, write_end = os.pipe()
+        os.set_blocking(read_end, False)
+        process = subprocess.Popen([SEQLIST], stdin=read_end, stdout=subprocess.PIPE)
+        self.addCleanup(process.kill)
+        os.close(read_end)
+        return process, write_end
+
+    def finish(self, process):
+        """The rest of the output, and the processor time the run took."""
+        output = process.stdout.read()
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        return output, usage.ru_utime + usage.ru_stime
+
+    def test_a_pipe_answered_prompt_by_prompt(self):
+        """Each answer only once its question is out, after a pause: the
+        program waits for each, without spinning."""
+        process, write_end = self.start_on_a_nonblocking_pipe()
+        shown = b""
+
+        def read_until(question):
+            nonlocal shown
+
+            def arrived():
+                nonlocal shown
+                if gbk(question) not in shown:
+                    if select.select([process.stdout], [], [], 0.05)[0]:
+                        shown += os.read(process.stdout.fileno(), 4096)
+                return gbk(question) in shown
+
+            wait_until(arrived, f"not written: {question!r}")
+            shown = shown[shown.find(gbk(question)) + len(gbk(question)):]
+
+        questions = [ASK_COUNT] + [prompt(p) for p in range(1, 6)]
+        for question, answer in zip(questions, SAMPLE_INPUT.encode().splitlines(keepends=True)):
+            read_until(question)
+            time.sleep(0.3)
+            os.write(write_end, answer)
+        os.close(write_end)
+        _, cpu = self.finish(process)
+        self.assertEqual(process.returncode, 0)
+        self.assertLess(cpu, self.MAX_CPU_SECONDS, "the program spun while it waited")
+
+    def test_input_that_ends_while_waited_for(self):
+        """Some of a line, a wait (EAGAIN), then the end of the input: what
+        came is read, and the end is an end, not an error."""
+        process, write_end = self.start_on_a_nonblocking_pipe()
+        os.write(write_end, b"2\n7")
+        time.sleep(1.5)  # a spinning wait would use three times MAX_CPU_SECONDS
+        os.close(write_end)
+        output, cpu = self.finish(process)
+        assert_output(self, output, ASK_COUNT + announce(2) + prompts(1, 2) + input_ended(1) +
+                      refused_insertion(7) + PAUSE + "\n")
+        self.assertEqual(process.returncode, 0)
+        self.assertLess(cpu, self.MAX_CPU_SECONDS, "the program spun while it waited")
 
     def test_a_terminal(self):
         screens = []
