@@ -26,7 +26,7 @@
 
   return class PageConsole {
     // elements: {transcript, input, endInput, pressKey}; encode: text -> GBK
-    // bytes; events: {waiting(kind), wrote(text), sent(line), list(list),
+    // bytes; events: {waiting(kind), wrote(text), list(list),
     // ended(status), store(address), enter(name, args), leave(result),
     // settle()}, where kind is "line" or "key".
     constructor(elements, encode, events) {
@@ -184,7 +184,6 @@
       if (end !== "" || line !== "") this.elements.input.value = "";
       const text = line + end;
       if (text !== "") this.lines.push({ bytes: this.encode(text), text, echoed: false });
-      this.events.sent(line);
       this.wake();
     }
 

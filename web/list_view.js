@@ -21,15 +21,13 @@
 
   return class ListView {
     // container: the view's section; strip: the element beside the console;
-    // words(): the current language's view words; reducedMotion(): whether
-    // to show changes at once.
-    constructor(container, strip, words, reducedMotion) {
+    // words(): the current language's view words. The pace of the changes
+    // is the stepper's.
+    constructor(container, strip, words) {
       this.container = container;
       this.strip = strip;
       this.words = words;
-      this.reducedMotion = reducedMotion;
       this.list = null; // what the program handed over: capacity, batchLimit, read()
-      this.shown = []; // the elements the grid shows now
       this.read = []; // the elements read last, for the strip
       this.sentence = null; // [name, ...arguments] of the last change's words
       this.heading = element("h2");
@@ -94,11 +92,9 @@
     // step itself (null before the first).
     drawRecorded(state, step) {
       if (!this.list) return;
-      this.shown = [];
       this.slots.forEach((slot, i) => {
         const inside = i < state.length;
         const value = state.written.has(i) ? state.written.get(i) : inside ? 0 : null;
-        if (inside) this.shown.push(value);
         this.setSlot(slot, value, inside);
         slot.classList.remove("batch", "moved", "inserted", "stored");
       });
@@ -191,11 +187,9 @@
         for (const slot of this.slots) this.label(slot);
       }
       this.drawStrip();
-      if (this.sentence) this.step.textContent = this.sentenceText();
+      if (this.sentence) this.step.textContent = this.sentenceText(this.sentence);
       for (const entry of this.history.children) {
-        const [name, ...args] = JSON.parse(entry.dataset.sentence);
-        const text = words[name];
-        entry.textContent = typeof text === "function" ? text(...args) : text;
+        entry.textContent = this.sentenceText(JSON.parse(entry.dataset.sentence));
       }
     }
 
@@ -203,14 +197,14 @@
 
     say(name, ...args) {
       this.sentence = [name, ...args];
-      this.step.textContent = this.sentenceText();
+      this.step.textContent = this.sentenceText(this.sentence);
       const entry = element("li", "", this.step.textContent);
       entry.dataset.sentence = JSON.stringify(this.sentence);
       this.history.append(entry);
     }
 
-    sentenceText() {
-      const [name, ...args] = this.sentence;
+    // The words of [name, ...arguments] in the language now chosen.
+    sentenceText([name, ...args]) {
       const text = this.words()[name];
       return typeof text === "function" ? text(...args) : text;
     }

@@ -33,12 +33,7 @@
 
   let language = chooseLanguage();
   const words = () => WORDS[language];
-  const view = new ListView(
-    $("list-view"),
-    $("list-strip"),
-    () => words().view,
-    () => reducedMotion.matches,
-  );
+  const view = new ListView($("list-view"), $("list-strip"), () => words().view);
   const stepper = new Stepper(
     {
       count: $("step-count"),
@@ -212,7 +207,6 @@
     const pageConsole = new PageConsole(elements, encode, {
       waiting: (kind) => say(...(kind === "key" ? ["key"] : asked())),
       wrote: heard,
-      sent: () => {},
       store: (address) => recorder.store(address),
       block: (guard) => recorder.block(guard),
       enter: (name, args) => recorder.enter(name, args),
