@@ -50,15 +50,16 @@ CHUNK = 65536  # one read takes what a pipe holds
 FROM_THE_TERMINAL = (signal.SIGINT, signal.SIGQUIT)
 # Python ignores these for itself; a program it starts should not inherit that.
 IGNORED_BY_PYTHON = (signal.SIGPIPE, signal.SIGXFSZ)
+# The signals whose default action leaves the process running (or stops
+# it), and the two that cannot be caught.
+KEEP_RUNNING = {signal.SIGCHLD, signal.SIGCONT, signal.SIGURG, signal.SIGWINCH, signal.SIGTSTP,
+                signal.SIGTTIN, signal.SIGTTOU, signal.SIGSTOP, signal.SIGKILL,
+                *(getattr(signal, name) for name in ("SIGINFO",) if hasattr(signal, name))}
 
 
 def ends_the_process(number):
     """Whether the default action of signal `number` ends the process."""
-    keeps_running = {signal.SIGCHLD, signal.SIGCONT, signal.SIGURG, signal.SIGWINCH,
-                     signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU, signal.SIGSTOP,
-                     signal.SIGKILL}  # the last two cannot be caught
-    keeps_running |= {getattr(signal, name) for name in ("SIGINFO",) if hasattr(signal, name)}
-    return number not in keeps_running
+    return number not in KEEP_RUNNING
 
 
 def named_codeset(environ):
