@@ -22,7 +22,7 @@ from unittest import mock
 
 from arguments import take_paths
 from demonstration import BATCH_LIMIT, CAPACITY
-from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
+from pty_terminal import TIMEOUT_SECONDS, ShellTestCase, TerminalTestCase
 from waiting import wait_until
 from whole_runs import SESSIONS
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, announce, length, listing, prompt
@@ -59,15 +59,6 @@ def shown(text):
     return text.replace("\n", "\r\n").encode("utf-8")
 
 
-def program_under(bridge_pid):
-    """The process id of the program that the bridge runs."""
-    def children():
-        return subprocess.run(["pgrep", "-P", str(bridge_pid)], capture_output=True,
-                              text=True).stdout.split()
-
-    return int(wait_until(children, "the bridge runs no program")[0])
-
-
 def answer_one_number(terminal, number):
     """A run with the count 1, answered prompt by prompt, to the pause text."""
     terminal.expect(shown(ASK_COUNT))
@@ -84,23 +75,11 @@ def load_bridge():
     return module
 
 
-class BridgeTest(unittest.TestCase):
+class BridgeTest(TerminalTestCase):
     def start(self, argv=None, **options):
+        """`argv` (the program) behind the bridge, on a UTF-8 terminal."""
         options.setdefault("env", UTF8)
-        terminal = Terminal([sys.executable, BRIDGE, *(argv or [SEQLIST])], **options)
-        self.addCleanup(terminal.close)
-        return terminal
-
-    def assert_modes_restored(self, terminal):
-        self.assertEqual(terminal.modes(), terminal.modes_before)
-
-    def finish_at_the_pause(self, terminal):
-        terminal.expect(shown(PAUSE))
-        terminal.assert_still_running()
-        terminal.wait_for_key_mode()
-        terminal.type(b"q")
-        self.assertEqual(terminal.exit_status(), 0)
-        self.assert_modes_restored(terminal)
+        return super().start([sys.executable, BRIDGE, *(argv or [SEQLIST])], **options)
 
     def test_shows_the_chinese_on_a_utf8_terminal(self):
         # A UTF-8 locale; none (the C locale), as in many shells; and locales
@@ -114,6 +93,7 @@ class BridgeTest(unittest.TestCase):
                 terminal.expect(shown(prompt(1)))
                 terminal.type(b"-7\r")
                 terminal.expect(shown(listing(-7)))
+                terminal.expect(shown(PAUSE))
                 self.finish_at_the_pause(terminal)
                 self.assertEqual(terminal.process.stderr.read(), b"")
 
@@ -154,10 +134,7 @@ class BridgeTest(unittest.TestCase):
             terminal.expect(shown(prompt(position)))
             terminal.type(b"%d\r" % position)
         terminal.expect(shown(PAUSE))
-        terminal.wait_for_key_mode()
-        terminal.type("五".encode())  # one key, though three bytes
-        self.assertEqual(terminal.exit_status(), 0)
-        self.assert_modes_restored(terminal)
+        self.finish_at_the_pause(terminal, "五".encode())  # one key, though three bytes
 
     def test_typed_utf8_reads_as_typed_gbk_does(self):
         """Chinese characters, alone, glued to digits and full-width, typed on
@@ -166,15 +143,13 @@ class BridgeTest(unittest.TestCase):
         lines = ["五", "五3 ３ 十二", "2", "七 8", "9"]
         screens = {}
         for encoding, argv in (("utf-8", [sys.executable, BRIDGE, SEQLIST]), ("gbk", [SEQLIST])):
-            terminal = Terminal(argv, env=UTF8)
-            self.addCleanup(terminal.close)
+            terminal = super().start(argv, env=UTF8)
             terminal.expect(ASK_COUNT.encode(encoding))
             for line in lines:  # each once the program has answered the last
                 terminal.type(line.encode(encoding) + b"\r")
                 terminal.settle()
             terminal.expect(PAUSE.encode(encoding))
-            terminal.type(b"k")
-            self.assertEqual(terminal.exit_status(), 0)
+            self.finish_at_the_pause(terminal)
             screens[encoding] = terminal.screen.decode(encoding)
         self.assertEqual(screens["utf-8"], screens["gbk"])
         self.assertIn(listing(8, 9), screens["gbk"].replace("\r\n", "\n"))
@@ -187,19 +162,17 @@ class BridgeTest(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryFile() as numbers:
                 numbers.write(SAMPLE_INPUT.encode())
                 numbers.seek(0)
-                terminal = Terminal(argv, env=UTF8, stdin=numbers)
-                self.addCleanup(terminal.close)
-                self.assertEqual(terminal.exit_status(), 0)
+                terminal = super().start(argv, env=UTF8, stdin=numbers)
+                self.assert_ended(terminal, 0)
                 self.assertEqual(terminal.screen.decode("utf-8"),
                                  shown(SAMPLE_TRANSCRIPT + PAUSE + "\n").decode("utf-8"))
-                self.assert_modes_restored(terminal)
 
     def test_the_end_of_the_program_is_passed_on(self):
         """However the run ends, at a prompt or at the pause: the bridge ends
         the same way, and the terminal's modes are as before."""
 
         def to_program(number):
-            return lambda t: os.kill(program_under(t.process.pid), number)
+            return lambda t: os.kill(t.child_pid(), number)
 
         def to_bridge(number):
             return lambda t: t.process.send_signal(number)
@@ -222,8 +195,7 @@ class BridgeTest(unittest.TestCase):
                     terminal = self.start()
                     reach(terminal)
                     end(terminal)
-                    self.assertEqual(terminal.exit_status(), -number)
-                    self.assert_modes_restored(terminal)
+                    self.assert_ended(terminal, -number)
 
     @staticmethod
     def reach_the_pause(terminal):
@@ -243,7 +215,7 @@ class BridgeTest(unittest.TestCase):
         self.assertIn(b"/nonexistent/seqlist", terminal.process.stderr.read())
 
 
-class PasteTest(unittest.TestCase):
+class PasteTest(TerminalTestCase):
     """Pastes of a mebibyte, typed as fast as the terminal takes them."""
 
     # Each line is one invalid count: a warning, and the question again.
@@ -253,8 +225,7 @@ class PasteTest(unittest.TestCase):
         PASTE_BYTES // 128)
 
     def start(self, **options):
-        terminal = Terminal([sys.executable, BRIDGE, SEQLIST], env=UTF8, **options)
-        self.addCleanup(terminal.close)
+        terminal = super().start([sys.executable, BRIDGE, SEQLIST], env=UTF8, **options)
         terminal.expect(shown(ASK_COUNT))
         return terminal
 
@@ -268,18 +239,14 @@ class PasteTest(unittest.TestCase):
         terminal.type(b"5\r")
         terminal.expect(shown(PAUSE))
         self.assertEqual(terminal.screen.count(shown(INVALID_NUMBER)), PASTE_BYTES // 64)
-        terminal.wait_for_key_mode()
-        terminal.type(b"k")
-        self.assertEqual(terminal.exit_status(), 0)
-        self.assertEqual(terminal.modes(), terminal.modes_before)
+        self.finish_at_the_pause(terminal)
 
     def test_a_paste_of_numbers(self):
         """The pause takes a key from the rest of the paste."""
         terminal = self.start()
         terminal.paste(self.NUMBERS)
-        self.assertEqual(terminal.exit_status(), 0)
+        self.assert_ended(terminal, 0)
         self.assertIn(shown(length(CAPACITY)), terminal.screen)
-        self.assertEqual(terminal.modes(), terminal.modes_before)
 
     def test_ctrl_c_ends_a_paste_at_any_moment(self):
         for moment in (0.05, 0.5, 0.95):
@@ -287,11 +254,10 @@ class PasteTest(unittest.TestCase):
                 terminal = self.start()
                 terminal.paste(self.WARNING_LINES[:int(len(self.WARNING_LINES) * moment)])
                 terminal.paste(b"\x03")
-                self.assertEqual(terminal.exit_status(), -signal.SIGINT)
-                self.assertEqual(terminal.modes(), terminal.modes_before)
+                self.assert_ended(terminal, -signal.SIGINT)
 
 
-class SlowTerminalTest(unittest.TestCase):
+class SlowTerminalTest(TerminalTestCase):
     """A terminal that shows the output more slowly than the program writes
     it: every byte arrives, in order."""
 
@@ -310,9 +276,8 @@ class SlowTerminalTest(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryFile() as numbers:
                 numbers.write(typed.encode())
                 numbers.seek(0)
-                terminal = Terminal([sys.executable, BRIDGE, SEQLIST], env=UTF8, stdin=numbers,
-                                    **options)
-                self.addCleanup(terminal.close)
+                terminal = self.start([sys.executable, BRIDGE, SEQLIST], env=UTF8, stdin=numbers,
+                                      **options)
                 deadline = time.monotonic() + TIMEOUT_SECONDS * 4
                 rows = 24
                 while terminal.process.poll() is None and time.monotonic() < deadline:
@@ -325,7 +290,7 @@ class SlowTerminalTest(unittest.TestCase):
                 self.assertEqual(terminal.screen, expected)
 
 
-class InstalledTest(unittest.TestCase):
+class InstalledTest(TerminalTestCase):
     """bin/seqlist-utf8 in an installed tree, started through symbolic links
     (as stow makes them): it finds the bridge and the program beside itself."""
 
@@ -348,34 +313,33 @@ class InstalledTest(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryFile() as numbers:
                 numbers.write(SAMPLE_INPUT.encode())
                 numbers.seek(0)
-                terminal = Terminal([command], env=UTF8, stdin=numbers)
-                self.addCleanup(terminal.close)
+                terminal = self.start([command], env=UTF8, stdin=numbers)
                 self.assertEqual(terminal.exit_status(), 0, terminal.process.stderr.read())
                 self.assertEqual(terminal.screen, shown(SAMPLE_TRANSCRIPT + PAUSE + "\n"))
 
 
-class LuitTest(unittest.TestCase):
+class LuitTest(TerminalTestCase):
     """The README's other way: luit -encoding GBK PROGRAM."""
 
     def test_the_readme_luit_line(self):
         if shutil.which("luit") is None:
             self.skipTest("luit is not installed")
-        terminal = Terminal(["luit", "-encoding", "GBK", SEQLIST], env=UTF8)
-        self.addCleanup(terminal.close)
+        terminal = self.start(["luit", "-encoding", "GBK", SEQLIST], env=UTF8)
         answer_one_number(terminal, 9)
         terminal.assert_still_running()
         terminal.type(b"k")
         status = terminal.exit_status()
         self.assertNotEqual(status, -signal.SIGSEGV,
                             "luit crashed: the luit of x11-utils needs xfonts-encodings")
-        self.assertEqual(status, 0)
-        self.assertEqual(terminal.modes(), terminal.modes_before)
+        self.assert_ended(terminal, 0)
 
 
-class JobControlTest(unittest.TestCase):
+class JobControlTest(ShellTestCase):
     """scripts/run under an interactive shell with job control: Ctrl-Z stops
     the whole run as one job, `fg` goes on where it was, and `kill %1` ends
     the stopped job at once."""
+
+    ENV = UTF8
 
     @classmethod
     def setUpClass(cls):
@@ -383,16 +347,8 @@ class JobControlTest(unittest.TestCase):
         subprocess.run([RUN_SCRIPT], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        check=True, timeout=600)
 
-    def setUp(self):
-        self.shell = Shell(env=UTF8)
-        self.addCleanup(self.shell.close)
-        self.modes_at_prompt = self.shell.modes()
-
     def start(self):
         self.shell.run(RUN_SCRIPT)
-
-    def suspend(self):
-        self.assertEqual(self.shell.suspend(), self.modes_at_prompt, "modes not put back")
 
     def reach_the_pause(self):
         self.shell.expect(shown(ASK_COUNT))
@@ -403,32 +359,21 @@ class JobControlTest(unittest.TestCase):
         self.shell.expect(shown(PAUSE))
         self.shell.wait_for_key_mode()
 
-    def finish(self):
-        self.assertEqual(self.shell.last_status(), 0)
-        self.assertEqual(self.shell.modes(), self.modes_at_prompt)
-
     def test_ctrl_z_and_fg_at_the_pause(self):
         self.start()
         self.reach_the_pause()
-        self.suspend()
-        self.shell.resume()
-        self.shell.wait_for_key_mode()  # the program's own, again
-        self.shell.type(b"k")  # no Enter
-        self.assertNotIn(b"k", self.shell.wait_for_prompt(), "the key was echoed")
-        self.finish()
+        self.stop_and_continue()
+        self.finish_at_the_pause()
 
     def test_ctrl_z_and_fg_at_a_prompt(self):
         self.start()
         self.shell.expect(shown(ASK_COUNT))
-        self.suspend()
-        self.shell.resume()
+        self.stop_and_continue()
         self.shell.type(b"1\r")
         self.shell.expect(shown(prompt(1)))
         self.shell.type(b"8\r")
         self.shell.expect(shown(PAUSE))
-        self.shell.type(b"k")
-        self.shell.wait_for_prompt()
-        self.finish()
+        self.finish_at_the_pause()
 
     def test_kill_ends_the_stopped_job(self):
         for stage, reach in (("at a prompt", lambda: self.shell.expect(shown(ASK_COUNT))),
@@ -442,14 +387,12 @@ class JobControlTest(unittest.TestCase):
                 self.shell.wait_for_prompt()
 
                 def no_job_left():  # once the job has taken the signals in
-                    self.shell.run("jobs; echo listed")
-                    listed = self.shell.expect(b"listed\r\n")
-                    self.shell.wait_for_prompt()
+                    listed = self.shell.jobs()
                     return b"Stopped" not in listed and b"Running" not in listed
 
                 wait_until(no_job_left, "the job did not end", interval=0.1)
                 self.assertIn(b"Terminated", self.shell.screen[killed_at:])
-                self.assertEqual(self.shell.modes(), self.modes_at_prompt)
+                self.assert_modes_at_prompt()
 
 
 if __name__ == "__main__":

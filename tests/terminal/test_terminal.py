@@ -20,7 +20,7 @@ import termios
 import time
 import unittest
 
-from pty_terminal import TIMEOUT_SECONDS, Shell, Terminal
+from pty_terminal import CTRL_Z, TIMEOUT_SECONDS, ShellTestCase, TerminalTestCase
 from waiting import wait_until
 from whole_runs import SESSIONS, refused_insertion
 from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk,
@@ -53,14 +53,9 @@ def pending_input(fd):
     return int.from_bytes(fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4), sys.byteorder)
 
 
-class PauseTest(unittest.TestCase):
+class PauseTest(TerminalTestCase):
     def start(self, **options):
-        terminal = Terminal([SEQLIST], **options)
-        self.addCleanup(terminal.close)
-        return terminal
-
-    def assert_modes_restored(self, terminal):
-        self.assertEqual(terminal.modes(), terminal.modes_before)
+        return super().start([SEQLIST], **options)
 
     def test_prompts_show_before_reads_and_a_key_ends_the_pause(self):
         terminal = self.start()
@@ -69,10 +64,8 @@ class PauseTest(unittest.TestCase):
         lflag = terminal.modes()[3]
         self.assertEqual(lflag & (termios.ECHO | termios.ICANON), 0, "key wait is not raw")
         self.assertNotEqual(lflag & termios.ISIG, 0, "Ctrl-C no longer works in the wait")
-        terminal.type(b"k")
-        self.assertEqual(terminal.exit_status(), 0)
-        self.assertEqual(terminal.screen[terminal.seen:], b"\r\n", "the key was echoed")
-        self.assert_modes_restored(terminal)
+        self.finish_at_the_pause(terminal)
+        self.assertEqual(terminal.screen[terminal.seen:], b"\r\n")
         self.assertEqual(terminal.process.stderr.read(), b"")
 
     def test_keys_typed_before_the_pause_do_not_count(self):
@@ -82,18 +75,14 @@ class PauseTest(unittest.TestCase):
         terminal.expect(gbk(prompt(1)))
         terminal.type(b"5\rxyz")  # typed ahead, before the pause text
         terminal.expect(gbk(PAUSE))
-        terminal.assert_still_running()
-        terminal.type(b" ")
-        self.assertEqual(terminal.exit_status(), 0)
-        self.assert_modes_restored(terminal)
+        self.finish_at_the_pause(terminal, b" ")
 
     def test_an_arrow_key_is_one_key_with_nothing_left_behind(self):
         terminal = self.start()
         answer_to_pause(terminal)
         terminal.type(b"\x1b[A")
-        self.assertEqual(terminal.exit_status(), 0)
+        self.assert_ended(terminal, 0)
         self.assertEqual(pending_input(terminal.slave), 0, "part of the key is still queued")
-        self.assert_modes_restored(terminal)
 
     def test_every_ending_signal_in_the_pause_restores_the_terminal(self):
         def send(number):
@@ -123,17 +112,37 @@ class PauseTest(unittest.TestCase):
                 terminal = self.start(env=env)
                 answer_to_pause(terminal)
                 interrupt(terminal)
-                self.assertEqual(terminal.exit_status(), -number, "not ended by the signal")
-                self.assert_modes_restored(terminal)
+                self.assert_ended(terminal, -number)
 
     def test_a_signal_ignored_by_the_parent_stays_ignored(self):
         terminal = self.start(ignored=[signal.SIGHUP])
         answer_to_pause(terminal)
         terminal.process.send_signal(signal.SIGHUP)
-        terminal.assert_still_running()
-        terminal.type(b"k")
-        self.assertEqual(terminal.exit_status(), 0)
-        self.assert_modes_restored(terminal)
+        self.finish_at_the_pause(terminal)
+
+    def test_ctrl_z_where_no_shell_can_continue_the_program(self):
+        """The program's process group is orphaned (its parent is in another
+        session), so the system does not stop it: the wait goes on in key
+        mode, however often Ctrl-Z comes."""
+        terminal = self.start()
+        answer_to_pause(terminal)
+        for _ in range(2):
+            terminal.wait_for_key_mode()
+            terminal.type(CTRL_Z)
+            terminal.assert_still_running()
+        self.finish_at_the_pause(terminal)
+
+    def test_a_terminal_that_hangs_up_ends_the_pause(self):
+        """Under nohup, with hang-ups ignored, the terminal goes away during
+        the pause: the end of its input ends the wait, on a blocking and on a
+        non-blocking terminal alike."""
+        for nonblocking in (False, True):
+            with self.subTest(nonblocking=nonblocking):
+                terminal = self.start(ignored=[signal.SIGHUP], nonblocking=nonblocking)
+                answer_to_pause(terminal)
+                terminal.wait_for_key_mode()
+                terminal.hang_up()
+                self.assertEqual(terminal.exit_status(), 0)
 
     def test_the_pause_waits_with_the_output_in_a_file(self):
         with tempfile.TemporaryFile() as output:
@@ -151,33 +160,22 @@ class PauseTest(unittest.TestCase):
             expect_in_file(prompt(1))
             terminal.type(b"5\r")
             expect_in_file(PAUSE)
-            terminal.assert_still_running()
-            terminal.type(b"k")
-            self.assertEqual(terminal.exit_status(), 0)
-            self.assert_modes_restored(terminal)
+            self.finish_at_the_pause(terminal)
 
 
-class JobControlTest(unittest.TestCase):
-    """Ctrl-Z under an interactive shell with job control, then `fg`."""
+class JobControlTest(ShellTestCase):
+    """Ctrl-Z under an interactive bash with job control, then `fg` or `bg`;
+    the uncatchable stop; and Ctrl-Z under dash."""
 
-    def setUp(self):
-        self.shell = Shell()
-        self.addCleanup(self.shell.close)
-        self.modes_at_prompt = self.shell.modes()
-
-    def stop_and_continue(self):
-        self.assertEqual(self.shell.suspend(), self.modes_at_prompt, "modes not put back")
-        self.shell.resume()
-
-    def test_ctrl_z_at_the_pause_then_fg_then_one_key(self):
+    def start_at_the_pause(self):
         self.shell.run(SEQLIST)
         answer_to_pause(self.shell)
-        self.stop_and_continue()
         self.shell.wait_for_key_mode()
-        self.shell.type(b"k")  # no Enter
-        self.assertNotIn(b"k", self.shell.wait_for_prompt(), "the key was echoed")
-        self.assertEqual(self.shell.last_status(), 0)
-        self.assertEqual(self.shell.modes(), self.modes_at_prompt)
+
+    def test_ctrl_z_at_the_pause_then_fg_then_one_key(self):
+        self.start_at_the_pause()
+        self.stop_and_continue()
+        self.finish_at_the_pause()
 
     def test_ctrl_z_while_a_number_is_read_then_fg(self):
         self.shell.run(SEQLIST)
@@ -187,12 +185,48 @@ class JobControlTest(unittest.TestCase):
         self.shell.expect(gbk(prompt(1)))
         self.shell.type(b"4\r")
         self.shell.expect(gbk(PAUSE))
-        self.shell.type(b"k")
+        self.finish_at_the_pause()
+
+    def test_ctrl_z_then_bg_leaves_the_terminal_to_the_shell(self):
+        """Continued in the background, the program keeps its hands off the
+        terminal's modes; its read stops it until `fg`."""
+        self.start_at_the_pause()
+        self.suspend()
+        self.shell.resume("bg")
         self.shell.wait_for_prompt()
-        self.assertEqual(self.shell.last_status(), 0)
+        wait_until(lambda: b"Stopped" in self.shell.jobs(), "the job was not stopped by its read")
+        self.assert_modes_at_prompt("the program in the background changed the modes")
+        self.shell.resume()
+        self.finish_at_the_pause()
+
+    def test_stopped_by_sigstop_then_fg(self):
+        """SIGSTOP cannot be caught: the shell puts its modes back, and on
+        `fg` the program takes key mode again."""
+        self.start_at_the_pause()
+        os.kill(self.shell.child_pid(), signal.SIGSTOP)
+        self.shell.expect(b"Stopped")
+        self.shell.wait_for_prompt()
+        self.assert_modes_at_prompt()
+        self.shell.resume()
+        self.finish_at_the_pause()
 
 
-class NonBlockingInputTest(unittest.TestCase):
+class DashJobControlTest(ShellTestCase):
+    """Ctrl-Z under dash, which leaves the modes as a stopped job left them:
+    the program puts them back itself, at every stop."""
+
+    SHELL = "dash"
+
+    def test_ctrl_z_twice_at_the_pause(self):
+        self.shell.run(SEQLIST)
+        answer_to_pause(self.shell)
+        for _ in range(2):
+            self.shell.wait_for_key_mode()
+            self.stop_and_continue()
+        self.finish_at_the_pause()
+
+
+class NonBlockingInputTest(TerminalTestCase):
     """Standard input left in non-blocking mode is waited for, not taken for
     its end."""
 
@@ -218,6 +252,7 @@ class NonBlockingInputTest(unittest.TestCase):
         read_end, write_end = os.pipe()
         os.set_blocking(read_end, False)
         process = subprocess.Popen([SEQLIST], stdin=read_end, stdout=subprocess.PIPE)
+        self.addCleanup(process.stdout.close)
         self.addCleanup(process.kill)
         os.close(read_end)
         return process, write_end
@@ -274,17 +309,14 @@ class NonBlockingInputTest(unittest.TestCase):
     def test_a_terminal(self):
         screens = []
         for nonblocking in (False, True):
-            terminal = Terminal([SEQLIST], nonblocking=nonblocking)
-            self.addCleanup(terminal.close)
+            terminal = self.start([SEQLIST], nonblocking=nonblocking)
             answer_to_pause(terminal)
-            terminal.assert_still_running()
-            terminal.type(b"k")
-            self.assertEqual(terminal.exit_status(), 0)
+            self.finish_at_the_pause(terminal)
             screens.append(terminal.screen)
         self.assertEqual(screens[1].decode("gbk"), screens[0].decode("gbk"))
 
 
-class NonBlockingOutputTest(unittest.TestCase):
+class NonBlockingOutputTest(TerminalTestCase):
     """Standard output left in non-blocking mode: a write that finds no room
     waits for it, and no byte is lost. Each run writes far more than a pipe
     or a terminal holds (64 KiB and 4 KiB here) while the reader lags."""
@@ -320,8 +352,7 @@ class NonBlockingOutputTest(unittest.TestCase):
         line = b" ".join([b"x"] * 2000) + b"\r"  # within a terminal line's 4095 bytes
         screens = []
         for nonblocking in (False, True):
-            terminal = Terminal([SEQLIST], nonblocking=nonblocking)
-            self.addCleanup(terminal.close)
+            terminal = self.start([SEQLIST], nonblocking=nonblocking)
             terminal.expect(gbk(ASK_COUNT))
             terminal.type(line)
             time.sleep(0.5)  # the terminal fills up meanwhile
@@ -331,8 +362,7 @@ class NonBlockingOutputTest(unittest.TestCase):
             terminal.expect(gbk(prompt(1)))
             terminal.type(b"5\r")
             terminal.expect(gbk(PAUSE))
-            terminal.type(b"k")
-            self.assertEqual(terminal.exit_status(), 0)
+            self.finish_at_the_pause(terminal)
             screens.append(terminal.screen)
         self.assertEqual(screens[1].decode("gbk"), screens[0].decode("gbk"))
 

@@ -4,6 +4,10 @@ The program runs on a fresh pseudo-terminal that is its controlling
 terminal, as under a shell: Ctrl-C there sends SIGINT to it. A test answers
 a prompt only after the prompt has appeared on the screen, so a prompt left
 in a buffer makes the test fail by time-out instead of hanging.
+
+TerminalTestCase and ShellTestCase are the bases of the tests that run on a
+terminal: they close what a test starts, and hold the checks every such run
+ends with.
 """
 
 import fcntl
@@ -15,8 +19,10 @@ import struct
 import subprocess
 import termios
 import time
+import unittest
 
 from waiting import TIMEOUT_SECONDS, wait_until
+
 STILL_WAITING_SECONDS = 0.5
 CTRL_Z = b"\x1a"
 IUTF8 = getattr(termios, "IUTF8", 0o40000)  # the same on Linux and macOS
@@ -72,10 +78,21 @@ class Terminal:
             self.process.wait()
         if self.process.stderr:
             self.process.stderr.close()
-        os.close(self.master)
+        if self.master is not None:
+            os.close(self.master)
         os.close(self.slave)
 
+    def hang_up(self):
+        """Closes the terminal's side, as a terminal emulator does when its
+        window is closed: the terminal hangs up, and its session leader gets
+        SIGHUP."""
+        os.close(self.master)
+        self.master = None
+
     def _read(self, timeout):
+        if self.master is None:
+            time.sleep(timeout)
+            return
         ready, _, _ = select.select([self.master], [], [], timeout)
         if ready:
             try:
@@ -147,6 +164,15 @@ class Terminal:
     def modes(self):
         return termios.tcgetattr(self.slave)
 
+    def child_pid(self):
+        """The process id of the program that the terminal's own program
+        (a shell, say) has started."""
+        def children():
+            return subprocess.run(["pgrep", "-P", str(self.process.pid)], capture_output=True,
+                                  text=True).stdout.split()
+
+        return int(wait_until(children, "no program was started")[0])
+
     def wait_for_key_mode(self):
         """Waits until the terminal is in key mode (echo and line editing
         off), as the pause sets it."""
@@ -176,16 +202,22 @@ class Terminal:
 
 
 class Shell(Terminal):
-    """An interactive bash with job control on the terminal, without its
+    """An interactive shell with job control on the terminal, without
     start-up files or line editing, so that the terminal's modes at its
-    prompt are its plain ones."""
+    prompt are its plain ones.
+
+    bash puts its own modes back when a job stops; dash does not, so under
+    dash a stopped program must have put them back itself."""
 
     PROMPT = b"[shell]$ "
+    COMMANDS = {
+        "bash": ["bash", "--norc", "--noprofile", "--noediting", "-i"],
+        "dash": ["dash", "-i"],
+    }
 
-    def __init__(self, env=None):
-        env = dict(env or os.environ, PS1=self.PROMPT.decode())
-        super().__init__(["bash", "--norc", "--noprofile", "--noediting", "-i"], env=env,
-                         stderr_on_screen=True)
+    def __init__(self, name="bash", env=None):
+        env = dict(env or os.environ, PS1=self.PROMPT.decode(), ENV="")
+        super().__init__(self.COMMANDS[name], env=env, stderr_on_screen=True)
         self.expect(self.PROMPT)
 
     def run(self, command):
@@ -204,13 +236,85 @@ class Shell(Terminal):
         self.wait_for_prompt()
         return self.modes()
 
-    def resume(self):
-        """`fg`; returns once the shell has named the job it continues."""
-        self.run("fg")
+    def resume(self, command="fg"):
+        """`fg` (or `bg`); returns once the shell has named the job it
+        continues."""
+        self.run(command)
         self.expect(b"\r\n")
+
+    def jobs(self):
+        """What `jobs` lists."""
+        self.run("jobs; echo listed")
+        listed = self.expect(b"listed\r\n")
+        self.wait_for_prompt()
+        return listed
 
     def last_status(self):
         self.run("echo status=$?")
         line = self.expect(b"\r\n")
         self.wait_for_prompt()
         return int(line.split(b"=")[1])
+
+
+class TerminalTestCase(unittest.TestCase):
+    """Tests that run a program on a terminal of their own."""
+
+    def start(self, argv, **options):
+        """`argv` on a new Terminal (see its options), closed after the test."""
+        terminal = Terminal(argv, **options)
+        self.addCleanup(terminal.close)
+        return terminal
+
+    def assert_ended(self, terminal, status):
+        """The run ends with `status` (minus the number of the signal that
+        ended it), and the terminal's modes are exactly as before it."""
+        self.assertEqual(terminal.exit_status(), status)
+        self.assertEqual(terminal.modes(), terminal.modes_before, "the modes were not put back")
+
+    def finish_at_the_pause(self, terminal, key=b"k"):
+        """At the pause: the program waits, in key mode, and one key without
+        Enter ends the run with status 0, unechoed."""
+        terminal.assert_still_running()
+        terminal.wait_for_key_mode()
+        terminal.type(key)
+        self.assert_ended(terminal, 0)
+        self.assertNotIn(key, terminal.screen[terminal.seen:], "the key was echoed")
+
+
+class ShellTestCase(unittest.TestCase):
+    """Tests that run a program under an interactive shell with job
+    control, `SHELL` ("bash" or "dash") in `ENV` (None: the tests' own)."""
+
+    SHELL = "bash"
+    ENV = None
+
+    def setUp(self):
+        self.shell = Shell(self.SHELL, env=self.ENV)
+        self.addCleanup(self.shell.close)
+        self.modes_at_prompt = self.shell.modes()
+
+    def assert_modes_at_prompt(self, why="the modes were not put back"):
+        self.assertEqual(self.shell.modes(), self.modes_at_prompt, why)
+
+    def suspend(self):
+        """Ctrl-Z: the job stops, and the shell prompts with its own modes."""
+        self.assertEqual(self.shell.suspend(), self.modes_at_prompt, "the modes were not put back")
+
+    def stop_and_continue(self):
+        """Ctrl-Z, then `fg`."""
+        self.suspend()
+        self.shell.resume()
+
+    def finish(self):
+        """Once the run has ended: its status was 0, and the shell's modes
+        are as they were."""
+        self.assertEqual(self.shell.last_status(), 0)
+        self.assert_modes_at_prompt()
+
+    def finish_at_the_pause(self):
+        """At the pause: in key mode, and one key without Enter ends the run,
+        unechoed."""
+        self.shell.wait_for_key_mode()
+        self.shell.type(b"k")
+        self.assertNotIn(b"k", self.shell.wait_for_prompt(), "the key was echoed")
+        self.finish()
