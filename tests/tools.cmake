@@ -1,9 +1,23 @@
 # Every tool the tests use besides the compilers and Python, found once for
-# all of them. A test whose tools are missing reports itself as skipped,
-# with the reason (seqlist_skipped_test); the test scripts check nothing of
-# the kind again when ctest runs them.
+# all of them. A test whose tools are missing is registered as skipped, with
+# the reason (seqlist_skipped_test), and the test scripts look for none
+# themselves: they are given the paths found here, or run what was found
+# on PATH by its name.
 find_program(SEQLIST_MINGW_CXX x86_64-w64-mingw32-g++)
+# Wine, with the commands beside it that make, stop and read a prefix.
 find_program(SEQLIST_WINE wine)
+if(SEQLIST_WINE)
+  get_filename_component(wine_dir ${SEQLIST_WINE} DIRECTORY)
+  foreach(tool wineboot wineserver winepath)
+    if(NOT EXISTS ${wine_dir}/${tool})
+      set(SEQLIST_WINE SEQLIST_WINE-NOTFOUND)
+    endif()
+  endforeach()
+endif()
+find_program(SEQLIST_DPKG dpkg)
+find_program(SEQLIST_LINTIAN lintian)
+find_program(SEQLIST_VALGRIND valgrind)
+find_program(SEQLIST_LUIT luit)
 find_program(SEQLIST_EMCC emcc)
 find_program(SEQLIST_EMXX em++)
 # Debian's Emscripten runs its helper scripts with the node on PATH, which

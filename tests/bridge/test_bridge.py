@@ -25,7 +25,8 @@ from demonstration import BATCH_LIMIT, CAPACITY
 from pty_terminal import TIMEOUT_SECONDS, ShellTestCase, TerminalTestCase
 from waiting import wait_until
 from whole_runs import SESSIONS
-from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, announce, length, listing, prompt
+from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, length, listing,
+                        on_terminal, prompt)
 
 SEQLIST = BRIDGE = RUN_SCRIPT = SEQLIST_UTF8 = None
 LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
@@ -56,7 +57,7 @@ sys.stdin.readline()
 
 def shown(text):
     """`text` as the user's UTF-8 terminal shows it."""
-    return text.replace("\n", "\r\n").encode("utf-8")
+    return on_terminal(text, "utf-8")
 
 
 def answer_one_number(terminal, number):
@@ -316,22 +317,6 @@ class InstalledTest(TerminalTestCase):
                 terminal = self.start([command], env=UTF8, stdin=numbers)
                 self.assertEqual(terminal.exit_status(), 0, terminal.process.stderr.read())
                 self.assertEqual(terminal.screen, shown(SAMPLE_TRANSCRIPT + PAUSE + "\n"))
-
-
-class LuitTest(TerminalTestCase):
-    """The README's other way: luit -encoding GBK PROGRAM."""
-
-    def test_the_readme_luit_line(self):
-        if shutil.which("luit") is None:
-            self.skipTest("luit is not installed")
-        terminal = self.start(["luit", "-encoding", "GBK", SEQLIST], env=UTF8)
-        answer_one_number(terminal, 9)
-        terminal.assert_still_running()
-        terminal.type(b"k")
-        status = terminal.exit_status()
-        self.assertNotEqual(status, -signal.SIGSEGV,
-                            "luit crashed: the luit of x11-utils needs xfonts-encodings")
-        self.assert_ended(terminal, 0)
 
 
 class JobControlTest(ShellTestCase):

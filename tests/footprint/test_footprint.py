@@ -8,15 +8,12 @@
   the figure is the same on a busy machine; both run with the same small
   environment, since the C library's start-up reads every variable of it.
 
-Usage: test_footprint.py SEQLIST BASELINE
-Exits 77 (skipped) when valgrind is not installed.
+Usage: test_footprint.py SEQLIST BASELINE VALGRIND
 """
 
 import os
 import re
-import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
@@ -66,9 +63,5 @@ class FootprintTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    VALGRIND = shutil.which("valgrind")
-    if VALGRIND is None:
-        print("SKIPPED: valgrind is not installed")
-        sys.exit(77)
-    SEQLIST, BASELINE = take_paths(2)
+    SEQLIST, BASELINE, VALGRIND = take_paths(3)
     unittest.main(verbosity=2)

@@ -6,22 +6,20 @@ tests.
 
 - Linux, from the .tar.gz and from the Debian package (unpacked with
   dpkg -x): bin/seqlist directly, and bin/seqlist-utf8, which leaves the
-  program's bytes untouched when the output is not a terminal. lintian finds
-  no error in the Debian package.
+  program's bytes untouched when the output is not a terminal. (The lintian
+  test checks the Debian package this test leaves in WORK_DIR.)
 - Windows, under Wine: seqlist.exe, the only program in the ZIP.
 
 The README's one-line MinGW-w64 compile is built here too, with the
 cross-compiler, and runs a session under Wine.
 
-Usage: test_packages.py PACKAGE_SCRIPT WORK_DIR README
-Exits 77 (skipped) when MinGW-w64, Wine, dpkg or Emscripten is missing.
+Usage: test_packages.py PACKAGE_SCRIPT WORK_DIR README WINE
 """
 
 import glob
 import os
 import shutil
 import subprocess
-import sys
 import tarfile
 import tempfile
 import unittest
@@ -29,7 +27,7 @@ import zipfile
 
 from whole_runs import SESSIONS, check_windows_run, run_session
 from transcript import PAUSE, assert_output, gbk
-from wine import Wine, missing_tools
+from wine import Wine
 from arguments import take_paths
 
 PACKAGE_SCRIPT = WORK = README = WINE = None
@@ -88,15 +86,10 @@ class PackagesTest(unittest.TestCase):
             with self.subTest(words):
                 self.assertIn(words, text)
 
-    def test_the_debian_package_depends_on_python_and_passes_lintian(self):
+    def test_the_debian_package_depends_on_python(self):
         fields = subprocess.run(["dpkg-deb", "-f", self.deb, "Depends"], check=True,
                                 capture_output=True, text=True).stdout
         self.assertIn("python3", fields)
-        if shutil.which("lintian") is None:
-            self.skipTest("lintian is not installed")
-        report = subprocess.run(["lintian", self.deb], capture_output=True, text=True,
-                                check=False).stdout
-        self.assertNotIn("E: ", report, report)
 
     def test_linux_sessions(self):
         programs = {f"{package}: {name}": [os.path.join(folder, "bin", name)]
@@ -132,12 +125,6 @@ class PackagesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    missing = missing_tools() + ([] if shutil.which(MINGW_GXX) else ["MinGW-w64"])
-    missing += [] if shutil.which("dpkg") else ["dpkg"]
-    missing += [] if shutil.which("emcc") else ["Emscripten (for the one-file page)"]
-    if missing:
-        print(f"SKIPPED: the packages need {', '.join(missing)}")
-        sys.exit(77)
-    PACKAGE_SCRIPT, WORK, README = take_paths(3)
-    WINE = Wine(os.path.join(WORK, "wine-prefix"))
+    PACKAGE_SCRIPT, WORK, README, wine = take_paths(4)
+    WINE = Wine(wine, os.path.join(WORK, "wine-prefix"))
     unittest.main(verbosity=2)

@@ -24,16 +24,11 @@ from pty_terminal import CTRL_Z, TIMEOUT_SECONDS, ShellTestCase, TerminalTestCas
 from waiting import wait_until
 from whole_runs import SESSIONS, refused_insertion
 from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk,
-                        input_ended, listing, prompt, prompts)
+                        input_ended, listing, on_terminal, prompt, prompts)
 from arguments import take_paths
 
 SEQLIST = None
 SAMPLE_INPUT, SAMPLE_TRANSCRIPT = SESSIONS["count 5, numbers 1 to 5"]
-
-
-def crlf(text):
-    """What a terminal shows for `text`: its line feeds as CR LF."""
-    return text.replace("\n", "\r\n")
 
 
 def answer_to_pause(terminal):
@@ -44,7 +39,7 @@ def answer_to_pause(terminal):
     for position, number in enumerate([10, 20, 30], start=1):
         terminal.expect(gbk(prompt(position)))
         terminal.type(f"{number}\r".encode())
-    terminal.expect(gbk(crlf(listing(10, 20, 0, 30))))
+    terminal.expect(on_terminal(listing(10, 20, 0, 30)))
     terminal.expect(gbk(PAUSE))
 
 
@@ -357,7 +352,7 @@ class NonBlockingOutputTest(TerminalTestCase):
             terminal.type(line)
             time.sleep(0.5)  # the terminal fills up meanwhile
             for _ in range(2000):
-                terminal.expect(gbk(INVALID_NUMBER.replace("\n", "\r\n") + ASK_COUNT))
+                terminal.expect(on_terminal(INVALID_NUMBER + ASK_COUNT))
             terminal.type(b"1\r")
             terminal.expect(gbk(prompt(1)))
             terminal.type(b"5\r")

@@ -2,12 +2,10 @@
 headless Chromium, served from the build's site folder on 127.0.0.1, with
 the view of the program's list beside it.
 
-Everything is driven and measured from outside the page, as a user or a
-screen reader meets it: keys sent to the input box, the transcript's text,
-the status line, the view's slots and sentences, what axe-core finds, and
-the browser's network log. The transcript must equal the expected one
-written in readable Chinese, with the typed answers echoed after their
-prompts.
+The page is driven from outside (browser_page.py); besides what a user
+meets, the tests read what axe-core finds and the browser's network log.
+The transcript must equal the expected one written in readable Chinese,
+with the typed answers echoed after their prompts.
 
 It asserts the site's size budget, reports the sizes and the time from
 loading the page to the first question, and writes screenshots of the
@@ -19,28 +17,23 @@ InsertList (with Emscripten's TOOLCHAIN, its node modules in NODE_MODULES)
 and finds that store among the steps.
 
 Usage: test_web.py SITE_DIR ONE_FILE_PAGE AXE_SCRIPT SCREENSHOT_DIR
-                   SOURCE_DIR TOOLCHAIN NODE_MODULES
-Exits 77 (skipped) when Chromium, ChromeDriver or Selenium is missing.
+                   SOURCE_DIR TOOLCHAIN NODE_MODULES CHROMIUM CHROMEDRIVER
 """
 
 import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
-try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.common.keys import Keys
-except ImportError:
-    webdriver = None
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
+import browser_page
+from browser_page import CTRL_D, VIEW_STATE, BrowserTestCase, Page, chromium
 from waiting import wait_until
 from demonstration import (BATCH_LIMIT, CAPACITY, INSERT_POSITION, INSERTED_ELEMENT,
                            numbers_to_the_limit, with_insertion)
@@ -51,46 +44,11 @@ from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce
 from arguments import take_paths
 
 SITE = ONE_FILE_PAGE = AXE_SCRIPT = SCREENSHOTS = SOURCE_DIR = TOOLCHAIN = NODE_MODULES = None
-TIMEOUT_SECONDS = 20
-STILL_WAITING_SECONDS = 0.5
 # The longest change the view plays; after it the view shows what the
 # console has said.
 SHIFT_SECONDS = 1.2
 SITE_BUDGET_BYTES = 120 * 1000
 FIRST_QUESTION_BUDGET_SECONDS = 0.15
-CTRL_D = "ctrl-d"
-
-# What the view shows: its length, each slot's value where it shows one, the
-# slots' highlights and the sentence of the last change.
-VIEW_STATE = """
-const view = document.getElementById("list-view");
-const slots = [...view.querySelectorAll(".slot")];
-return {
-  animating: view.dataset.animating === "true",
-  length: Number(view.dataset.length),
-  values: slots.filter((s) => s.classList.contains("filled"))
-               .map((s) => [Number(s.dataset.position), s.querySelector(".value").textContent]),
-  outside: slots.filter((s) => s.classList.contains("outside"))
-                .map((s) => [Number(s.dataset.position), s.querySelector(".value").textContent]),
-  shown: slots.filter((s) => s.querySelector(".value").textContent !== "").length,
-  moved: slots.filter((s) => s.classList.contains("moved")).map((s) => Number(s.dataset.position)),
-  inserted: slots.filter((s) => s.classList.contains("inserted"))
-                 .map((s) => Number(s.dataset.position)),
-  slots: slots.length,
-  step: document.getElementById("list-step").textContent,
-  history: [...document.querySelectorAll("#list-history li")].map((li) => li.textContent),
-  strip: document.getElementById("list-strip").textContent,
-};
-"""
-
-# A paste, as the browser delivers one to the input box.
-PASTE = """
-const [text] = arguments;
-const data = new DataTransfer();
-data.setData("text/plain", text);
-document.getElementById("entry").dispatchEvent(
-  new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true}));
-"""
 
 # Keys typed ahead: Enter sends the line, and more is typed in the same
 # moment, before the program has gone on.
@@ -115,103 +73,6 @@ def typed(*answers):
         if keys is not None:
             shown += keys + "\n"
     return shown
-
-
-def chromium(languages="zh-CN,zh"):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium")
-    profile = tempfile.mkdtemp(prefix="chromium-profile-")
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1400,1100", f"--user-data-dir={profile}",
-                 f"--lang={languages.split(',')[0]}", "--allow-file-access-from-files=false"):
-        options.add_argument(flag)
-    options.add_experimental_option("prefs", {"intl.accept_languages": languages})
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-    driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
-    driver.execute_cdp_cmd("Network.enable", {})
-    driver.execute_cdp_cmd("Network.setUserAgentOverride", {
-        "userAgent": driver.execute_script("return navigator.userAgent"),
-        "acceptLanguage": languages})
-    return driver, profile
-
-
-class Page:
-    """The page in the browser, driven as a user drives it."""
-
-    def __init__(self, driver, url, question=ASK_COUNT):
-        self.driver = driver
-        self.seen = 0
-        started = time.monotonic()
-        driver.get(url)
-        if question is not None:
-            self.wait(lambda: question in self.text(), "no first question")
-        self.first_question_seconds = time.monotonic() - started
-
-    def text(self):
-        return self.driver.execute_script(
-            "return document.getElementById('transcript').textContent;")
-
-    def status(self):
-        return self.driver.find_element(By.ID, "status").text
-
-    def wait(self, condition, what, timeout=TIMEOUT_SECONDS):
-        wait_until(condition, lambda: f"{what}\nconsole:\n{self.text()[-2000:]}", timeout)
-
-    def expect(self, text):
-        """Waits until `text` stands in the console after what was expected last."""
-        found = []
-
-        def on_screen():
-            found[:] = [self.text().find(text, self.seen)]
-            return found[0] >= 0
-
-        self.wait(on_screen, f"not in the console: {text!r}")
-        self.seen = found[0] + len(text)
-
-    def entry(self):
-        return self.driver.find_element(By.ID, "entry")
-
-    def type(self, keys):
-        if keys == CTRL_D:
-            ActionChains(self.driver).key_down(Keys.CONTROL, self.entry()).send_keys("d").key_up(
-                Keys.CONTROL).perform()
-        else:
-            self.entry().send_keys(keys)
-
-    def answer(self, question, keys):
-        self.expect(question)
-        self.type(keys + Keys.ENTER)
-
-    def paste(self, text):
-        self.driver.execute_script(PASTE, text)
-
-    def click(self, element_id):
-        self.driver.find_element(By.ID, element_id).click()
-
-    def view(self):
-        """The view's state, once any shift has finished playing."""
-        state = {}
-
-        def settled():
-            state.update(self.driver.execute_script(VIEW_STATE))
-            return not state["animating"]
-
-        self.wait(settled, "the view's shift did not end")
-        return state
-
-    def assert_still_waiting(self):
-        before = self.text()
-        time.sleep(STILL_WAITING_SECONDS)
-        assert self.text() == before and self.ended() is False, "the run went on"
-
-    def ended(self):
-        return self.driver.find_element(By.ID, "again").is_displayed()
-
-    def wait_for_end(self):
-        self.wait(self.ended, "the run did not end")
 
 
 def sample_run(page):
@@ -256,33 +117,6 @@ RUNS = [
 def numbered(elements):
     """Slots as the view shows them: [position, text] from position 1."""
     return [[position, str(e)] for position, e in enumerate(elements, start=1)]
-
-
-class BrowserTestCase(unittest.TestCase):
-    """The site served, and one headless Chromium for the class's tests."""
-
-    maxDiff = None
-    LANGUAGES = "zh-CN,zh"
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = SiteServer(SITE)
-        cls.driver, cls.profile = chromium(cls.LANGUAGES)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.stop()
-        shutil.rmtree(cls.profile, ignore_errors=True)
-
-    def open(self, name="index.html", **options):
-        return Page(self.driver, f"{self.server.origin}/{name}", **options)
-
-    def media(self, **features):
-        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-            "features": [{"name": n.replace("_", "-"), "value": v} for n, v in features.items()]})
-        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.setEmulatedMedia",
-                        {"features": []})
 
 
 class ConsoleTest(BrowserTestCase):
@@ -905,12 +739,8 @@ class FailureTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    missing = [tool for tool in ("chromium", "chromedriver") if shutil.which(tool) is None]
-    if webdriver is None:
-        missing.append("Selenium for this Python")
-    if missing:
-        print(f"SKIPPED: the browser tests need {', '.join(missing)}")
-        sys.exit(77)
-    SITE, ONE_FILE_PAGE, AXE_SCRIPT, SCREENSHOTS, SOURCE_DIR, TOOLCHAIN, NODE_MODULES = (
-        take_paths(7))
+    (SITE, ONE_FILE_PAGE, AXE_SCRIPT, SCREENSHOTS, SOURCE_DIR, TOOLCHAIN, NODE_MODULES,
+     chromium_path, chromedriver_path) = take_paths(9)
+    browser_page.use(chromium_path, chromedriver_path)
+    BrowserTestCase.SITE = SITE
     unittest.main(verbosity=2)

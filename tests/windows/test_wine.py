@@ -7,29 +7,26 @@ own, in Wine's language) must come after all of the program's output, though
 standard output is a file; the exit status is 0. On the console, Wine draws
 the GBK text in its own code page and moves the cursor instead of writing
 blanks, so the test matches the ASCII tags only, with the escape sequences
-stripped. All runs share one
-private Wine prefix in the build tree.
+stripped. All runs share one private Wine prefix in the build tree.
 
 The program switches a console whose code page is not 936 to 936 for the
 run, and puts the code pages back afterwards; a probe (codepage_probe.cpp)
 reports them before, during and after. Wine shows the code pages, not what
 they change: it draws the GBK bytes in its own code page either way.
 
-Usage: test_wine.py SEQLIST_EXE WINE_PREFIX CODEPAGE_PROBE_EXE
-Exits 77 (skipped) when Wine is not installed.
+Usage: test_wine.py SEQLIST_EXE WINE_PREFIX CODEPAGE_PROBE_EXE WINE
 """
 
 import os
 import re
 import shutil
-import sys
 import tempfile
 import unittest
 
 from pty_terminal import Terminal
 from whole_runs import SESSIONS, check_windows_run
 from transcript import gbk
-from wine import Wine, missing_tools
+from wine import Wine
 from arguments import take_paths
 
 EXE = WINE = PROBE = None
@@ -43,7 +40,7 @@ class WineConsole(Terminal):
     ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 
     def __init__(self, argv=None, cwd=None):
-        super().__init__(["wine", *(argv or [EXE])], env=WINE.environment(),
+        super().__init__([WINE.wine, *(argv or [EXE])], env=WINE.environment(),
                          stderr_on_screen=True, cwd=cwd)
 
     def shown(self):
@@ -117,9 +114,6 @@ class WineTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if missing_tools():
-        print(f"SKIPPED: Wine is not installed (no {', '.join(missing_tools())})")
-        sys.exit(77)
-    EXE, prefix, PROBE = take_paths(3)
-    WINE = Wine(prefix)
+    EXE, prefix, PROBE, wine = take_paths(4)
+    WINE = Wine(wine, prefix)
     unittest.main(verbosity=2)

@@ -66,6 +66,12 @@ def gbk(text):
     return codecs.encode(text, "gbk")
 
 
+def on_terminal(text, encoding="gbk"):
+    """What a terminal shows for `text` in `encoding`: every line feed
+    becomes CR LF."""
+    return codecs.encode(text.replace("\n", "\r\n"), encoding)
+
+
 def assert_output(test, actual, expected):
     """Checks that the bytes `actual` are exactly `expected` (readable text)
     in GBK: a difference is shown readably first, then in the bytes, which

@@ -6,22 +6,22 @@ handles, and a pipe would stay open until they end.
 """
 
 import os
-import shutil
 import subprocess
 import tempfile
 
 TIMEOUT_SECONDS = 120
 
 
-def missing_tools():
-    """The Wine commands that are not installed."""
-    return [tool for tool in ("wine", "wineboot", "wineserver", "winepath")
-            if shutil.which(tool) is None]
-
-
 class Wine:
-    def __init__(self, prefix):
+    """`wine` (its path), with the prefix folder `prefix`. Wine's other
+    commands are taken from beside it."""
+
+    def __init__(self, wine, prefix):
+        self.wine = wine
         self.prefix = prefix
+
+    def command(self, name):
+        return os.path.join(os.path.dirname(self.wine), name)
 
     def environment(self):
         env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
@@ -33,16 +33,16 @@ class Wine:
     def start(self):
         """Makes the prefix on first use."""
         if not os.path.isdir(os.path.join(self.prefix, "drive_c")):
-            subprocess.run(["wineboot", "--init"], env=self.environment(), check=True,
+            subprocess.run([self.command("wineboot"), "--init"], env=self.environment(), check=True,
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=300)
 
     def stop(self):
-        subprocess.run(["wineserver", "--kill"], env=self.environment(), check=False)
+        subprocess.run([self.command("wineserver"), "--kill"], env=self.environment(), check=False)
 
     def windows_path(self, path):
-        return subprocess.run(["winepath", "-w", path], env=self.environment(), check=True,
-                              capture_output=True, text=True).stdout.strip()
+        return subprocess.run([self.command("winepath"), "-w", path], env=self.environment(),
+                              check=True, capture_output=True, text=True).stdout.strip()
 
     def run(self, argv, typed, cwd=None):
         """Runs argv (after "wine") with `typed` (bytes) as standard input
@@ -52,7 +52,7 @@ class Wine:
             with open(stdin_path, "wb") as f:
                 f.write(typed)
             with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
-                result = subprocess.run(["wine", *argv], stdin=stdin, stdout=stdout,
+                result = subprocess.run([self.wine, *argv], stdin=stdin, stdout=stdout,
                                         stderr=subprocess.DEVNULL, env=self.environment(),
                                         cwd=cwd, timeout=TIMEOUT_SECONDS, check=False)
             with open(stdout_path, "rb") as f:
