@@ -1,6 +1,6 @@
 # Cross-builds the Windows program with MinGW-w64 (Debian's
 # g++-mingw-w64-x86-64):
-#   cmake -S . -B build/windows --toolchain cmake/mingw-w64-x86_64.cmake
+#   cmake --preset windows-cross
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -13,11 +13,10 @@ finished sample run (the page, and the view alone) into the build folder.
 
 To show that the stepper's steps are the program's own stores, one test
 builds the page again from a copy of the sources with one store added to
-InsertList (with Emscripten's TOOLCHAIN, its node modules in NODE_MODULES)
-and finds that store among the steps.
+InsertList (with the web preset) and finds that store among the steps.
 
 Usage: test_web.py SITE_DIR ONE_FILE_PAGE AXE_SCRIPT SCREENSHOT_DIR
-                   SOURCE_DIR TOOLCHAIN NODE_MODULES CHROMIUM CHROMEDRIVER
+                   SOURCE_DIR CHROMIUM CHROMEDRIVER
 """
 
 import json
@@ -43,7 +42,7 @@ from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce
                         listing, prompt)
 from arguments import take_paths
 
-SITE = ONE_FILE_PAGE = AXE_SCRIPT = SCREENSHOTS = SOURCE_DIR = TOOLCHAIN = NODE_MODULES = None
+SITE = ONE_FILE_PAGE = AXE_SCRIPT = SCREENSHOTS = SOURCE_DIR = None
 # The longest change the view plays; after it the view shows what the
 # console has said.
 SHIFT_SECONDS = 1.2
@@ -521,12 +520,10 @@ class RecordingIsRealTest(StepperTest):
         assert text.count(end_of_insert) == 1
         with open(list_source, "w", encoding="utf-8") as f:
             f.write(text.replace(end_of_insert, end_of_insert + cls.EXTRA))
-        env = dict(os.environ, NODE_PATH=NODE_MODULES)
         build = os.path.join(cls.work, "build")
-        subprocess.run(["cmake", "-S", copy, "-B", build, f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}",
-                        "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"],
-                       env=env, check=True, stdout=subprocess.DEVNULL, timeout=600)
-        subprocess.run(["cmake", "--build", build, "--target", "site"], env=env, check=True,
+        subprocess.run(["cmake", "--preset", "web", "-S", copy, "-B", build], check=True,
+                       stdout=subprocess.DEVNULL, timeout=600)
+        subprocess.run(["cmake", "--build", build, "--target", "site"], check=True,
                        stdout=subprocess.DEVNULL, timeout=600)
         cls.server = SiteServer(os.path.join(build, "site"))
         cls.driver, cls.profile = chromium(cls.LANGUAGES)
@@ -739,8 +736,8 @@ class FailureTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    (SITE, ONE_FILE_PAGE, AXE_SCRIPT, SCREENSHOTS, SOURCE_DIR, TOOLCHAIN, NODE_MODULES,
-     chromium_path, chromedriver_path) = take_paths(9)
+    (SITE, ONE_FILE_PAGE, AXE_SCRIPT, SCREENSHOTS, SOURCE_DIR, chromium_path,
+     chromedriver_path) = take_paths(7)
     browser_page.use(chromium_path, chromedriver_path)
     BrowserTestCase.SITE = SITE
     unittest.main(verbosity=2)
