@@ -1,6 +1,12 @@
 // A sequential list: up to 100 ints in one array inside a plain record,
 // addressed by positions counted from 1 (position p lives in data[p - 1]).
 //
+// The module is the sequential list, seq_list, throughout (its files, its
+// guard, the project's name seqlist). The record is ArrayList, after how it
+// keeps the list; the operations end in List, and the two that fill or print
+// the whole sequence in SeqList. Those names are the demonstration's own,
+// which its readers look for, so they stay as they are.
+//
 // The operations talk to the console themselves: PutSeqList prompts for and
 // reads its elements, every refusal prints its own warning, OutputSeqList
 // prints the list. Callers get at most a status or a sentinel back. No

@@ -1,5 +1,7 @@
 // Waiting for a file descriptor on POSIX systems, shared by the console's
-// stdio and the pause; private to the console layer.
+// stdio and the pause; private to the console layer. Those two stay apart,
+// each with one job (moving bytes; the terminal's modes and the signals
+// around the key), and this is the little that both need.
 //
 // A parent may leave standard input or output in non-blocking mode (a pipe,
 // or a terminal left so by an earlier program, whose open description the

@@ -1,7 +1,8 @@
 // The program's texts as a user reads them, in readable Chinese, for
 // spelling expected output in the unit tests and the fuzz target; "%d"
 // stands for a number. They come from the tests' one table of the texts,
-// tests/texts.txt, which says why it stands apart from src/messages.h.
+// tests/texts.txt, kept apart from the program's own (src/messages.h says
+// why).
 #ifndef SEQLIST_TESTS_SUPPORT_TEXTS_H
 #define SEQLIST_TESTS_SUPPORT_TEXTS_H
 

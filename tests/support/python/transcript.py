@@ -1,8 +1,8 @@
 """The program's texts as a user reads them, for spelling expected transcripts.
 
-They come from the tests' one table of the texts, tests/texts.txt, which says
-why it stands apart from the program's own; `gbk` encodes a whole transcript
-for the byte-for-byte comparison.
+They come from the tests' one table of the texts, tests/texts.txt, kept
+apart from the program's own (src/messages.h says why); `gbk` encodes a
+whole transcript for the byte-for-byte comparison.
 """
 
 import codecs
