@@ -139,7 +139,9 @@
       return false;
     }
 
-    // A paste into the input box: each line break sends a line.
+    // A paste into the input box: each line break sends a line, the first
+    // with what stood before the caret; what follows the last break stays in
+    // the box, before what stood after the caret.
     paste(text) {
       if (this.finished || this.keyWaiter) return;
       const input = this.elements.input;
@@ -149,10 +151,10 @@
       const lines = text.split(/\r\n|\r|\n/);
       const last = lines.pop();
       if (lines.length > 0) lines[0] = before + lines[0];
-      input.value = (lines.length > 0 ? last : before + last) + after;
-      const caret = input.value.length - after.length;
-      input.setSelectionRange(caret, caret);
-      for (const line of lines) this.sendLine(line, "\n");
+      for (const line of lines) this.sendLine(line, "\n"); // each empties the box
+      const kept = lines.length > 0 ? last : before + last;
+      input.value = kept + after;
+      input.setSelectionRange(kept.length, kept.length);
     }
 
     // The "end input" button.

@@ -32,7 +32,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import browser_page
-from browser_page import CTRL_D, VIEW_STATE, BrowserTestCase, Page, chromium
+from browser_page import (CTRL_D, STILL_WAITING_SECONDS, VIEW_STATE, BrowserTestCase, Page,
+                          chromium)
 from waiting import wait_until
 from demonstration import (BATCH_LIMIT, CAPACITY, INSERT_POSITION, INSERTED_ELEMENT,
                            numbers_to_the_limit, with_insertion)
@@ -261,6 +262,115 @@ class ConsoleTest(BrowserTestCase):
             if name.endswith(".js"):
                 with open(os.path.join(SITE, name), encoding="utf-8") as f:
                     self.assertNotIn("sourceMappingURL", f.read(), name)
+
+
+# One keydown in the input box, as the browser sends it, with the event's
+# other fields in `fields` (keyCode among them, which no constructor sets);
+# returns whether the page took the key.
+KEY = """
+const [key, fields] = arguments;
+const event = new KeyboardEvent("keydown", {key, bubbles: true, cancelable: true, ...fields});
+if ("keyCode" in fields) Object.defineProperty(event, "keyCode", {value: fields.keyCode});
+document.getElementById("entry").dispatchEvent(event);
+return event.defaultPrevented;
+"""
+MODIFIERS = ["Shift", "Control", "Alt", "Meta", "Tab", "CapsLock"]
+
+
+class ConsoleKeysTest(BrowserTestCase):
+    """Every key the console handles, and the keys it leaves to the browser:
+    whether the page takes each, and what the program reads after it."""
+
+    def press(self, key, **fields):
+        return self.driver.execute_script(KEY, key, fields)
+
+    def at_the_pause(self):
+        page = self.open()
+        page.answer(ASK_COUNT, "0")
+        page.expect(PAUSE)
+        return page
+
+    def test_a_modifier_alone_does_not_end_the_pause(self):
+        page = self.at_the_pause()
+        for key in MODIFIERS:
+            self.assertFalse(self.press(key), key)
+        page.assert_still_waiting()
+        self.assertTrue(self.press("k"))
+        page.wait_for_end()
+
+    def test_keys_that_compose_a_character_are_the_input_method_s(self):
+        page = self.open()
+        page.type("3")
+        for fields in ({"isComposing": True}, {"keyCode": 229}):
+            self.assertFalse(self.press("Enter", **fields), fields)
+        page.assert_still_waiting()
+        self.assertNotIn(announce(3), page.text())
+        self.assertTrue(self.press("Enter"))
+        page.expect(announce(3))
+
+    def test_ctrl_d(self):
+        """With text typed, Ctrl-D sends it without a line end, as a terminal
+        does; on an empty line it ends the input, shifted or not; with Alt (as
+        AltGr sends it) it is no Ctrl-D."""
+        page = self.open()
+        page.type("1")
+        self.assertTrue(self.press("d", ctrlKey=True))
+        page.type("0" + Keys.ENTER)  # the same number as the 1 before it
+        page.expect(announce(10))
+        page.expect(prompt(1))
+        self.assertFalse(self.press("d", ctrlKey=True, altKey=True))
+        page.assert_still_waiting()
+        self.assertTrue(self.press("D", ctrlKey=True, shiftKey=True))
+        page.expect(input_ended(0))
+        page.expect(PAUSE)
+
+    def test_after_the_run_only_enter_starts_another(self):
+        page = self.at_the_pause()
+        page.type("k")
+        page.wait_for_end()
+        finished = page.text()
+        for key in ("k", "Escape", " "):
+            self.assertFalse(self.press(key), key)
+        self.assertFalse(self.press("Enter", isComposing=True))
+        time.sleep(STILL_WAITING_SECONDS)
+        self.assertEqual(page.text(), finished)
+        self.assertTrue(page.ended())
+        self.assertTrue(self.press("Enter"))
+        page.wait(lambda: page.text() == ASK_COUNT, "no fresh run")
+
+    def test_pastes(self):
+        """A paste joins what is typed before the caret; CR LF breaks lines as
+        LF does; a paste at the pause is no key."""
+        page = self.open()
+        page.type("2")
+        page.paste("\r\n7\r\n8")
+        page.expect(prompt(2))
+        self.assertEqual(page.entry().get_attribute("value"), "8", "the line after the last break")
+        page.type(Keys.ENTER)
+        page.expect(PAUSE)
+        page.paste("1\n2\n")
+        page.assert_still_waiting()
+        page.type("k")
+        page.wait_for_end()
+        self.assertEqual(page.text(), typed(
+            (ASK_COUNT, "2"), (announce(2), None), (prompt(1), "7"), (prompt(2), "8"),
+            (refused_insertion(7, 8) + PAUSE + "\n", None)))
+
+    def test_a_paste_inside_typed_text(self):
+        """What stood after the caret stays after what the paste leaves."""
+        page = self.open()
+        page.type("25")
+        self.driver.execute_script("document.getElementById('entry').setSelectionRange(1, 1);")
+        page.paste("\n7\n")
+        page.expect(prompt(2))
+        self.assertEqual(page.entry().get_attribute("value"), "5")
+        page.type(Keys.ENTER)
+        page.expect(PAUSE)
+        self.assertEqual(page.text(), typed(
+            (ASK_COUNT, "2"), (announce(2), None), (prompt(1), "7"), (prompt(2), "5"),
+            (refused_insertion(7, 5) + PAUSE, None)))
+        page.type("k")
+        page.wait_for_end()
 
 
 class ViewTest(BrowserTestCase):
