@@ -25,8 +25,8 @@ from demonstration import BATCH_LIMIT, CAPACITY
 from pty_terminal import TIMEOUT_SECONDS, ShellTestCase, TerminalTestCase
 from waiting import wait_until
 from whole_runs import SESSIONS
-from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, length, listing,
-                        on_terminal, prompt)
+from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk,
+                        length, listing, on_terminal, prompt)
 
 SEQLIST = BRIDGE = RUN_SCRIPT = SEQLIST_UTF8 = None
 LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
@@ -215,6 +215,74 @@ class BridgeTest(TerminalTestCase):
                 self.assertEqual(terminal.exit_status(), status)
         self.assertIn(b"/nonexistent/seqlist", terminal.process.stderr.read())
 
+    def test_without_a_program_it_says_how_to_use_it(self):
+        result = subprocess.run([sys.executable, BRIDGE], capture_output=True, text=True,
+                                timeout=TIMEOUT_SECONDS)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("usage: gbk_terminal.py PROGRAM", result.stderr)
+
+    def test_a_character_split_between_reads_is_translated_whole(self):
+        translator_for = load_bridge().Translator
+        cases = [
+            ("whole", [gbk("表长为")], "表长为"),
+            ("split after a first byte", [gbk("表")[:1], gbk("表")[1:] + b"!"], "表!"),
+            ("a byte that is no GBK", [b"a\x80b"], "a\ufffdb"),
+            ("a first byte at the very end", [b"a" + gbk("表")[:1]], "a\ufffd"),
+        ]
+        for name, pieces, expected in cases:
+            with self.subTest(name):
+                translator = translator_for("utf-8")
+                shown_bytes = b"".join(translator.translate(piece) for piece in pieces)
+                shown_bytes += translator.translate(b"", final=True)
+                self.assertEqual(shown_bytes.decode("utf-8"), expected)
+
+    def test_where_the_bridge_steps_aside_the_bytes_are_the_program_s(self):
+        """Output into a file, or a terminal that speaks GBK: the program runs
+        in the bridge's place, its bytes untouched."""
+        expected = SAMPLE_TRANSCRIPT + PAUSE + "\n"
+        with self.subTest("output into a file"), tempfile.TemporaryFile() as output:
+            result = subprocess.run([sys.executable, BRIDGE, SEQLIST], env=UTF8, stdout=output,
+                                    input=SAMPLE_INPUT.encode(), timeout=TIMEOUT_SECONDS)
+            self.assertEqual(result.returncode, 0)
+            output.seek(0)
+            assert_output(self, output.read(), expected)
+        with self.subTest("a GBK terminal"), tempfile.TemporaryFile() as numbers:
+            numbers.write(SAMPLE_INPUT.encode())
+            numbers.seek(0)
+            terminal = self.start(env=with_locale(LC_ALL="zz_ZZ.GBK"), stdin=numbers)
+            self.assert_ended(terminal, 0)
+            self.assertEqual(terminal.screen, on_terminal(expected))
+
+    def test_the_signals_the_program_starts_with(self):
+        """Those the terminal sends the whole job, which the bridge itself
+        ignores, and those Python ignores for itself, are the program's to
+        take; one that whoever started the bridge ignored stays ignored."""
+        watched = {signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGPIPE, signal.SIGXFSZ}
+        cases = [
+            ("through the bridge", {}, set()),
+            ("in the bridge's place", {"env": with_locale(LC_ALL="zz_ZZ.GBK")}, set()),
+            ("under nohup", {"ignored": [signal.SIGHUP]}, {signal.SIGHUP}),
+        ]
+        for name, options, ignored in cases:
+            with self.subTest(name):
+                terminal = self.start(["grep", "SigIgn", "/proc/self/status"], **options)
+                self.assert_ended(terminal, 0)
+                mask = int(terminal.screen.split()[1], 16)
+                self.assertEqual({n for n in watched if mask & (1 << (n - 1))}, ignored)
+
+    def test_a_terminal_that_hangs_up_is_drained(self):
+        """With hang-ups ignored, the terminal goes away while the program
+        still writes: the bridge reads the rest and drops it, so the program
+        never waits on a full pipe, and ends as it would have."""
+        with tempfile.TemporaryFile() as numbers:
+            numbers.write(("x\n" * 3000 + SAMPLE_INPUT).encode())  # about 300 KB of output
+            numbers.seek(0)
+            terminal = self.start(stdin=numbers, ignored=[signal.SIGHUP])
+            terminal.expect(shown(INVALID_NUMBER))  # the terminal is left to fill up
+            terminal.hang_up()
+            self.assertEqual(terminal.exit_status(), 0)
+            self.assertEqual(terminal.process.stderr.read(), b"")
+
 
 class PasteTest(TerminalTestCase):
     """Pastes of a mebibyte, typed as fast as the terminal takes them."""
@@ -378,6 +446,32 @@ class JobControlTest(ShellTestCase):
                 wait_until(no_job_left, "the job did not end", interval=0.1)
                 self.assertIn(b"Terminated", self.shell.screen[killed_at:])
                 self.assert_modes_at_prompt()
+
+    def test_killed_in_the_background_the_modes_stay_the_shell_s(self):
+        """The program killed while the run is in the background, after the
+        user changed the terminal's modes at the shell's prompt: the bridge
+        leaves those alone (from the background, changing them would stop
+        it) and ends as the program did."""
+        self.start()
+        self.shell.expect(shown(ASK_COUNT))
+        self.suspend()
+        self.shell.run("stty ixany; bg")
+        self.shell.wait_for_prompt()
+        changed = self.shell.modes()
+        self.assertNotEqual(changed, self.modes_at_prompt)
+        # The program's read of the terminal stops the whole job again.
+        wait_until(lambda: b"Stopped" in self.shell.jobs(), "the job was not stopped by its read")
+        os.kill(self.shell.child_pid(self.shell.child_pid()), signal.SIGKILL)
+        self.shell.resume("bg")
+        self.shell.wait_for_prompt()
+
+        def no_job_left():
+            listed = self.shell.jobs()
+            return b"Stopped" not in listed and b"Running" not in listed
+
+        wait_until(no_job_left, "the bridge did not end", interval=0.1)
+        self.assertIn(b"Killed", self.shell.screen)
+        self.assertEqual(self.shell.modes(), changed)
 
 
 if __name__ == "__main__":

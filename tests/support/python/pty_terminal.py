@@ -164,12 +164,12 @@ class Terminal:
     def modes(self):
         return termios.tcgetattr(self.slave)
 
-    def child_pid(self):
-        """The process id of the program that the terminal's own program
-        (a shell, say) has started."""
+    def child_pid(self, parent=None):
+        """The process id of the program that `parent` has started, by
+        default the terminal's own program (a shell, say)."""
         def children():
-            return subprocess.run(["pgrep", "-P", str(self.process.pid)], capture_output=True,
-                                  text=True).stdout.split()
+            return subprocess.run(["pgrep", "-P", str(parent or self.process.pid)],
+                                  capture_output=True, text=True).stdout.split()
 
         return int(wait_until(children, "no program was started")[0])
 
