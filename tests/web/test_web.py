@@ -511,8 +511,8 @@ def sample_steps():
     return steps
 
 
-class StepperTest(BrowserTestCase):
-    """The recording of the program's stores, and the stepper through it."""
+class StepperTestCase(BrowserTestCase):
+    """A run's recording read step by step through the stepper."""
 
     def run_with(self, typed):
         page = self.open()
@@ -540,6 +540,14 @@ class StepperTest(BrowserTestCase):
         store, _, rest = step["store"].partition("，由 ")
         call = rest.split(" 写入")[0]
         return store, call, step["line"]
+
+    def wait_for_step(self, step):
+        wait_until(lambda: self.driver.execute_script(STEP_STATE)["count"].startswith(
+            f"第 {step} 步"), f"not at step {step}: {self.driver.execute_script(STEP_STATE)}")
+
+
+class StepperTest(StepperTestCase):
+    """The recording of the program's stores, and the stepper through it."""
 
     def test_the_sample_run_records_exactly_its_stores(self):
         self.run_with("5\n1\n2\n3\n4\n5\n")
@@ -610,8 +618,49 @@ class StepperTest(BrowserTestCase):
         self.driver.find_element(By.ID, "step-end").click()
         self.assertEqual(self.driver.execute_script(STEP_STATE)["count"], "第 8 步，共 8 步")
 
+    def test_the_controls(self):
+        """Each button, at the ends and between them: the step it shows, and
+        which buttons say they can do nothing there."""
+        self.run_with("3\n4\n5\n6\n")  # 8 steps
+        buttons = ["step-home", "step-back", "step-forward", "step-end"]
 
-class RecordingIsRealTest(StepperTest):
+        def state():
+            disabled = [self.driver.find_element(By.ID, b).get_attribute("aria-disabled")
+                        == "true" for b in buttons]
+            return self.driver.execute_script(STEP_STATE)["count"], disabled
+
+        at_first = [True, True, False, False]
+        between = [False, False, False, False]
+        at_last = [False, False, True, True]
+        cases = [
+            ("step-end", 8, at_last),
+            ("step-forward", 8, at_last),  # stays at the last
+            ("step-back", 7, between),
+            ("step-home", 1, at_first),
+            ("step-back", 1, at_first),  # stays at the first
+            ("step-forward", 2, between),
+            ("step-play", 8, at_last),  # after playing to the end
+        ]
+        for button, step, disabled in cases:
+            with self.subTest(button=button, step=step):
+                self.driver.find_element(By.ID, button).click()
+                self.wait_for_step(step)
+                self.assertEqual(state(), (f"第 {step} 步，共 8 步", disabled))
+        play = self.driver.find_element(By.ID, "step-play")
+        self.assertEqual(play.get_attribute("aria-pressed"), "false", "still playing at the end")
+
+    def test_the_keyboard_stays_on_forward_to_the_last_step(self):
+        self.run_with("3\n4\n5\n6\n")
+        self.driver.find_element(By.ID, "step-home").click()
+        forward = self.driver.find_element(By.ID, "step-forward")
+        forward.send_keys(Keys.ENTER)
+        for _ in range(8):
+            ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+        self.wait_for_step(8)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "step-forward")
+
+
+class RecordingIsRealTest(StepperTestCase):
     """The page built from a copy of the sources whose InsertList makes one
     store more: the stepper shows it, with its line."""
 
@@ -648,12 +697,6 @@ class RecordingIsRealTest(StepperTest):
         said = [self.said(s) for s in self.steps()]
         extra = ("L.data[99] = 0", "InsertList(L, 3, 0)", self.EXTRA.strip())
         self.assertEqual(said, sample_steps() + [extra])
-
-    # The other stepper tests run against the project's own build only.
-    test_equal_neighbours_insert_at_position_three = None
-    test_a_refused_insertion_stores_nothing = None
-    test_the_batch_limit = None
-    test_play_and_pause = None
 
 
 class AccessibilityTest(BrowserTestCase):
