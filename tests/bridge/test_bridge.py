@@ -22,8 +22,8 @@ from unittest import mock
 
 from arguments import take_paths
 from demonstration import BATCH_LIMIT, CAPACITY
-from pty_terminal import TIMEOUT_SECONDS, ShellTestCase, TerminalTestCase
-from waiting import wait_until
+from pty_terminal import ShellTestCase, TerminalTestCase
+from waiting import TIMEOUT_SECONDS, wait_until
 from whole_runs import SESSIONS
 from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk,
                         length, listing, on_terminal, prompt)
@@ -347,13 +347,16 @@ class SlowTerminalTest(TerminalTestCase):
                 numbers.seek(0)
                 terminal = self.start([sys.executable, BRIDGE, SEQLIST], env=UTF8, stdin=numbers,
                                       **options)
-                deadline = time.monotonic() + TIMEOUT_SECONDS * 4
-                rows = 24
-                while terminal.process.poll() is None and time.monotonic() < deadline:
-                    rows = 24 + (rows - 23) % 20
-                    terminal.resize(rows, 80)  # SIGWINCH to the run
+                rows = [24]
+
+                def storm(seconds):
+                    rows[0] = 24 + (rows[0] - 23) % 20
+                    terminal.resize(rows[0], 80)  # SIGWINCH to the run
                     terminal.read_some(1024)
-                    time.sleep(0.0005)
+                    time.sleep(seconds)
+
+                wait_until(lambda: terminal.process.poll() is not None, "the run did not end",
+                           timeout=TIMEOUT_SECONDS * 4, meanwhile=storm, interval=0.0005)
                 self.assertEqual(terminal.exit_status(), 0)
                 self.assertEqual(len(terminal.screen), len(expected), "bytes were lost")
                 self.assertEqual(terminal.screen, expected)

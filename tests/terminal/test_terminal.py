@@ -11,7 +11,6 @@ Usage: test_terminal.py SEQLIST
 
 import fcntl
 import os
-import select
 import signal
 import subprocess
 import sys
@@ -20,8 +19,9 @@ import termios
 import time
 import unittest
 
-from pty_terminal import CTRL_Z, TIMEOUT_SECONDS, ShellTestCase, TerminalTestCase
-from waiting import wait_until
+from pipe_output import PipeOutput
+from pty_terminal import CTRL_Z, ShellTestCase, TerminalTestCase
+from waiting import TIMEOUT_SECONDS, wait_until
 from whole_runs import SESSIONS, refused_insertion
 from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk,
                         input_ended, listing, on_terminal, prompt, prompts)
@@ -263,24 +263,10 @@ class NonBlockingInputTest(TerminalTestCase):
         """Each answer only once its question is out, after a pause: the
         program waits for each, without spinning."""
         process, write_end = self.start_on_a_nonblocking_pipe()
-        shown = b""
-
-        def read_until(question):
-            nonlocal shown
-
-            def arrived():
-                nonlocal shown
-                if gbk(question) not in shown:
-                    if select.select([process.stdout], [], [], 0.05)[0]:
-                        shown += os.read(process.stdout.fileno(), 4096)
-                return gbk(question) in shown
-
-            wait_until(arrived, f"not written: {question!r}")
-            shown = shown[shown.find(gbk(question)) + len(gbk(question)):]
-
+        output = PipeOutput(process.stdout)
         questions = [ASK_COUNT] + [prompt(p) for p in range(1, 6)]
         for question, answer in zip(questions, SAMPLE_INPUT.encode().splitlines(keepends=True)):
-            read_until(question)
+            output.expect(gbk(question))
             time.sleep(0.3)
             os.write(write_end, answer)
         os.close(write_end)
@@ -331,11 +317,15 @@ class NonBlockingOutputTest(TerminalTestCase):
             self.addCleanup(process.kill)
             os.close(write_end)
             output = b""
-            deadline = time.monotonic() + TIMEOUT_SECONDS
-            while data := os.read(read_end, 4096):
+
+            def read_a_little():
+                nonlocal output
+                data = os.read(read_end, 4096)
                 output += data
-                self.assertLess(time.monotonic(), deadline, "the output did not end")
-                time.sleep(0.001)  # slower than the program writes
+                return not data
+
+            # One read a millisecond, slower than the program writes.
+            wait_until(read_a_little, "the output did not end", interval=0.001)
             os.close(read_end)
         self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 0)
         self.assertEqual(len(output), len(gbk(expected)), "bytes were lost")
@@ -370,29 +360,19 @@ class PipesTest(unittest.TestCase):
     def test_questions_show_before_reads(self):
         process = subprocess.Popen([SEQLIST], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.addCleanup(process.kill)
-        screen = b""
-
-        def expect(text):
-            nonlocal screen
-            deadline = time.monotonic() + TIMEOUT_SECONDS
-            while gbk(text) not in screen:
-                remaining = deadline - time.monotonic()
-                self.assertGreater(remaining, 0, f"not written: {text!r}")
-                if select.select([process.stdout], [], [], remaining)[0]:
-                    screen += os.read(process.stdout.fileno(), 4096)
-            screen = screen[screen.find(gbk(text)) + len(gbk(text)):]
+        output = PipeOutput(process.stdout)
 
         def type_line(line):
             process.stdin.write(line)
             process.stdin.flush()
 
-        expect(ASK_COUNT)
+        output.expect(gbk(ASK_COUNT))
         type_line(b"2\n")
-        expect(prompt(1))
+        output.expect(gbk(prompt(1)))
         type_line(b"x\n")  # asked again, and visible again
-        expect(prompt(1))
+        output.expect(gbk(prompt(1)))
         type_line(b"4\n")
-        expect(prompt(2))
+        output.expect(gbk(prompt(2)))
         process.stdin.close()
         self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 0)
         process.stdout.close()

@@ -111,13 +111,12 @@ class Terminal:
 
     def settle(self, quiet_seconds=0.15):
         """Reads the screen until nothing has arrived for a moment."""
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while time.monotonic() < deadline:
+        def quiet():
             before = len(self.screen)
             self._read(quiet_seconds)
-            if len(self.screen) == before:
-                return
-        raise AssertionError("the screen never came to rest")
+            return len(self.screen) == before
+
+        wait_until(quiet, "the screen never came to rest", interval=0)
 
     def shown(self):
         """The screen as the test reads it."""
@@ -142,22 +141,26 @@ class Terminal:
         """Types `data` as fast as the terminal takes it, reading the screen
         meanwhile, as a terminal emulator does with a paste. Stops early if
         the program ends."""
-        deadline = time.monotonic() + TIMEOUT_SECONDS
+        sent = 0
+
+        def all_sent():
+            nonlocal sent
+            if sent >= len(data) or self.process.poll() is not None:
+                return True
+            readable, writable, _ = select.select([self.master], [self.master], [], 0.05)
+            if readable:
+                self._read(0)
+            if writable:
+                try:
+                    sent += os.write(self.master, data[sent:sent + 4096])
+                except BlockingIOError:
+                    pass
+            return False
+
         os.set_blocking(self.master, False)
         try:
-            sent = 0
-            while sent < len(data) and self.process.poll() is None:
-                remaining = deadline - time.monotonic()
-                if remaining <= 0:
-                    raise AssertionError(f"the paste stalled after {sent} of {len(data)} bytes")
-                readable, writable, _ = select.select([self.master], [self.master], [], remaining)
-                if readable:
-                    self._read(0)
-                if writable:
-                    try:
-                        sent += os.write(self.master, data[sent:sent + 4096])
-                    except BlockingIOError:
-                        pass
+            wait_until(all_sent, lambda: f"the paste stalled after {sent} of {len(data)} bytes",
+                       interval=0)
         finally:
             os.set_blocking(self.master, True)
 
