@@ -1,4 +1,4 @@
-"""What a whole run with 99 numbers piped in costs, under valgrind.
+"""What a whole run with the largest batch piped in costs, under valgrind.
 
 - The program's own code allocates nothing: the only heap block is the C
   library's buffer for standard input (the output is written without stdio's
@@ -27,15 +27,15 @@ MAX_ALLOCATIONS = 1  # glibc's buffer for stdin
 # if the reader or writer lost a third of their gain over plain stdio.
 MAX_INSTRUCTION_RATIO = 0.7
 ENVIRONMENT = {"LC_ALL": "C"}
-NINETY_NINE_NUMBERS = numbers_to_the_limit()
+LARGEST_BATCH = numbers_to_the_limit()
 
 
 def valgrind(tool_args, program):
-    """Runs program under valgrind with the 99 numbers on a pipe; returns its log."""
+    """Runs program under valgrind with the largest batch on a pipe; returns its log."""
     with tempfile.TemporaryDirectory() as work:
         log = os.path.join(work, "log")
         subprocess.run([VALGRIND, f"--log-file={log}", *tool_args, program],
-                       input=NINETY_NINE_NUMBERS.encode(), stdout=subprocess.DEVNULL,
+                       input=LARGEST_BATCH.encode(), stdout=subprocess.DEVNULL,
                        env=ENVIRONMENT, check=True, timeout=120)
         with open(log, encoding="utf-8", errors="replace") as f:
             return f.read()

@@ -94,8 +94,8 @@ RUNS = [
     ("count 2", ["2", "-1", "-2"],
      typed((ASK_COUNT, "2"), (announce(2), None), (prompt(1), "-1"), (prompt(2), "-2"),
            (refused_insertion(-1, -2) + PAUSE, None))),
-    ("count 100", ["100"],
-     typed((ASK_COUNT, "100"), (SIZE_WARNING + refused_insertion() + PAUSE, None))),
+    (f"count {CAPACITY}", [str(CAPACITY)],
+     typed((ASK_COUNT, str(CAPACITY)), (SIZE_WARNING + refused_insertion() + PAUSE, None))),
     ("invalid count", ["abc", "1", "7"],
      typed((ASK_COUNT, "abc"), (INVALID_NUMBER + ASK_COUNT, "1"), (announce(1), None),
            (prompt(1), "7"), (refused_insertion(7) + PAUSE, None))),
@@ -572,9 +572,9 @@ class StepperTest(StepperTestCase):
         self.run_with("3\n5\n0\n7\n")
         inserted = [self.said(s) for s in self.steps() if "InsertList" in s["store"]]
         self.assertEqual(inserted, [
-            ("L.data[3] = 7", "InsertList(L, 3, 0)", SHIFT_LINE),
-            ("L.data[2] = 0", "InsertList(L, 3, 0)", INSERT_LINE),
-            ("L.length = 4", "InsertList(L, 3, 0)", INSERT_LENGTH_LINE)])
+            (f"L.data[{INSERT_POSITION}] = 7", INSERT_CALL, SHIFT_LINE),
+            (f"L.data[{INSERT_POSITION - 1}] = {INSERTED_ELEMENT}", INSERT_CALL, INSERT_LINE),
+            ("L.length = 4", INSERT_CALL, INSERT_LENGTH_LINE)])
         self.assertEqual(self.driver.execute_script(VIEW_STATE)["inserted"], [3])
 
     def test_a_refused_insertion_stores_nothing(self):
@@ -598,7 +598,7 @@ class StepperTest(StepperTestCase):
         self.assertEqual(insertion[0][0], f"L.data[{BATCH_LIMIT}] = {BATCH_LIMIT}")
         self.assertEqual(len(said), 1 + (BATCH_LIMIT + 1) + (moved + 2))
         long_tasks = self.driver.execute_script("return window.longTasks;")
-        print(f"\nfigure: count 99: {len(said)} steps, long tasks {long_tasks}")
+        print(f"\nfigure: count {BATCH_LIMIT}: {len(said)} steps, long tasks {long_tasks}")
         self.assertEqual(long_tasks, [], "a task took over 50 ms")
 
     def test_play_and_pause(self):
@@ -695,7 +695,7 @@ class RecordingIsRealTest(StepperTestCase):
     def test_the_sample_run_records_exactly_its_stores(self):
         self.run_with("5\n1\n2\n3\n4\n5\n")
         said = [self.said(s) for s in self.steps()]
-        extra = ("L.data[99] = 0", "InsertList(L, 3, 0)", self.EXTRA.strip())
+        extra = (f"L.data[{CAPACITY - 1}] = {INSERTED_ELEMENT}", INSERT_CALL, self.EXTRA.strip())
         self.assertEqual(said, sample_steps() + [extra])
 
 
