@@ -291,6 +291,7 @@
   if (typeof globalThis.SEQLIST_WASM === "string") $("download").hidden = true;
 
   showLanguage();
+  document.documentElement.classList.remove("starting");
   if (typeof globalThis.createSeqlist !== "function") {
     fail("script");
   } else {

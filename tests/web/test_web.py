@@ -790,6 +790,56 @@ class BrowserLanguageTest(unittest.TestCase):
                 page.wait(lambda: word in page.status(), f"status: {page.status()}")
 
 
+# The layout shifts the page has made, summed (the browser's CLS).
+LAYOUT_SHIFTS = """
+window.layoutShifts = 0;
+new PerformanceObserver((list) => {
+  for (const entry of list.getEntries()) window.layoutShifts += entry.value;
+}).observe({type: "layout-shift", buffered: true});
+"""
+# Below what browsers call a good page (0.1).
+MAX_LAYOUT_SHIFT = 0.05
+
+
+class LayoutShiftTest(unittest.TestCase):
+    """Nothing moves while the page starts, in either language, on a small
+    phone, a phone and a desktop: the page shows once its words are in."""
+
+    def test_the_page_holds_still_as_it_starts(self):
+        server = SiteServer(SITE)
+        self.addCleanup(server.stop)
+        for languages in ("zh-CN,zh", "en-US,en"):
+            driver, profile = chromium(languages)
+            self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
+            self.addCleanup(driver.quit)
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": LAYOUT_SHIFTS})
+            for width in (320, 390, 1400):
+                with self.subTest(languages=languages, width=width):
+                    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": 844, "deviceScaleFactor": 2,
+                        "mobile": width < 1000})
+                    Page(driver, f"{server.origin}/index.html")
+                    time.sleep(STILL_WAITING_SECONDS)  # the stepper and the view settle
+                    self.assertLess(driver.execute_script("return window.layoutShifts;"),
+                                    MAX_LAYOUT_SHIFT)
+
+    def test_a_page_whose_script_never_runs_is_shown_all_the_same(self):
+        folder = tempfile.mkdtemp(prefix="site without its script ")
+        self.addCleanup(shutil.rmtree, folder)
+        shutil.copytree(SITE, folder, dirs_exist_ok=True)
+        os.remove(os.path.join(folder, "page.js"))
+        server = SiteServer(folder)
+        self.addCleanup(server.stop)
+        driver, profile = chromium()
+        self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
+        self.addCleanup(driver.quit)
+        driver.get(f"{server.origin}/index.html")
+        wait_until(lambda: driver.execute_script(
+            "return getComputedStyle(document.body).visibility;") == "visible",
+            "the page stayed hidden")
+
+
 class PhoneTest(BrowserTestCase):
     """A phone's screen, 390×844, with touch."""
 
