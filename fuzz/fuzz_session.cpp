@@ -1,10 +1,12 @@
 // libFuzzer target: arbitrary bytes as the standard input of a whole run.
 //
 // On every input it checks what the program promises whatever it is given:
-// the run returns 0; the list ends with 0 to kListCapacity elements, exactly
-// the numbers that the input's valid tokens put there (so never a number the
-// user did not type, but for the 0 the demonstration inserts); and the output is a
-// sequence of the program's own texts, ending with the pause.
+// the run returns 0; the list ends with 0 to its capacity of elements,
+// exactly the numbers that the input's valid tokens put there (so never a
+// number the user did not type, but for the one the demonstration inserts);
+// and the output is a sequence of the program's own texts, ending with the
+// pause. The numbers it expects are the tests' own (demonstration_numbers.h),
+// not the program's.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "demonstration.h"
+#include "demonstration_numbers.h"
 #include "gbk.h"
 #include "memory_console.h"
 #include "texts.h"
@@ -75,20 +78,20 @@ std::vector<int> ValidNumbers(std::string_view input) {
 }
 
 // The first valid number is the count; the batch takes the next ones, up to
-// the count, unless the count is above the batch limit; then 0 goes in at
-// position 3.
+// the count, unless the count is above the batch limit; then the
+// demonstration's element goes in at its position, where that exists.
 std::vector<int> ExpectedList(std::string_view input) {
   const std::vector<int> numbers = ValidNumbers(input);
   std::vector<int> list;
   const int count = numbers.empty() ? 0 : numbers[0];
-  if (count > 0 && count <= kBatchLimit) {
+  if (count > 0 && count <= expected::kBatchLimit) {
     for (std::size_t k = 1; k < numbers.size() && list.size() < static_cast<std::size_t>(count);
          ++k) {
       list.push_back(numbers[k]);
     }
   }
-  if (list.size() >= 3) {
-    list.insert(list.begin() + 2, 0);
+  if (list.size() >= static_cast<std::size_t>(expected::kInsertPosition)) {
+    list.insert(list.begin() + (expected::kInsertPosition - 1), expected::kInsertedElement);
   }
   return list;
 }
@@ -194,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     output = console.Output();
   }
 
-  if (list.length < 0 || list.length > kListCapacity) {
+  if (list.length < 0 || list.length > expected::kCapacity) {
     Fail("length outside 0 .. the capacity");
   }
   if (std::vector<int>(list.data, list.data + list.length) != ExpectedList(input)) {

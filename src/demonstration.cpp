@@ -3,14 +3,6 @@
 #include "console.h"
 #include "messages.h"
 
-namespace {
-
-// The demonstration's insertion: 0 at position 3.
-constexpr int kInsertPosition = 3;
-constexpr int kInsertedElement = 0;
-
-}  // namespace
-
 int RunDemonstration(ArrayList& list) {
   InitList(list);
   // The count is 0 when the input ends before one is typed.

@@ -1,9 +1,10 @@
 // The yardstick for seqlist's cost: the same demonstration written the plain
 // C stdio way, with printf and scanf("%d") and no checks, for well-formed
-// input only. It shares the program's texts and nothing else. The texts are
+// input only. It shares the program's texts and numbers and nothing else. The texts are
 // handed to printf as its formats, as such a program does.
 #include <cstdio>
 
+#include "demonstration.h"
 #include "messages.h"
 #include "seq_list.h"
 
@@ -45,13 +46,13 @@ int main() {
   length = size;
   std::printf(kLengthReport.data(), length);
   PrintList();
-  if (length >= 3) {
-    for (int slot = length; slot >= 3; --slot) {
+  if (length >= kInsertPosition) {
+    for (int slot = length; slot >= kInsertPosition; --slot) {
       data[slot] = data[slot - 1];
     }
-    data[2] = 0;
+    data[kInsertPosition - 1] = kInsertedElement;
     ++length;
-    std::printf(kInserted.data(), 3, 0);
+    std::printf(kInserted.data(), kInsertPosition, kInsertedElement);
   } else {
     std::printf("%s", kNoSuchPosition.data());
   }

@@ -8,11 +8,17 @@
 #include <vector>
 
 #include "case_name.h"
+#include "demonstration_numbers.h"
 #include "gbk.h"
 #include "memory_console.h"
 #include "texts.h"
 
 namespace {
+
+// The list's numbers, as the tests know them.
+constexpr int kCapacity = expected::kCapacity;
+constexpr int kLimit = expected::kBatchLimit;
+constexpr int kNone = expected::kNoSuchElement;
 
 const std::string kSizeWarning(texts::kSizeLimitExceeded);
 const std::string kAccessWarning(texts::kNoSuchPosition);
@@ -114,14 +120,16 @@ INSTANTIATE_TEST_SUITE_P(
         PutCase{"ZeroReadsNothing", {1, 2}, 0, "5\n", {1, 2}, Announcement(0), "5\n"},
         PutCase{"SecondBatchNumbersFromFour", {1, 2, 3}, 2, "4 5", {1, 2, 3, 4, 5},
                 Announcement(2) + Prompts(4, 5), ""},
-        PutCase{"NinetyNineOnEmptyFits", {}, 99, Numbers(Range(1, 99)), Range(1, 99),
-                Announcement(99) + Prompts(1, 99), ""},
-        PutCase{"HundredOnEmptyRefused", {}, 100, "1 2 3", {}, kSizeWarning, "1 2 3"},
-        PutCase{"TopUpToNinetyNine", Range(1, 96), 3, "97 98 99", Range(1, 99),
-                Announcement(3) + Prompts(97, 99), ""},
-        PutCase{"TopUpBeyondNinetyNineRefused", Range(1, 97), 3, "1 2 3", Range(1, 97),
-                kSizeWarning, "1 2 3"},
-        PutCase{"FullListRefusesEvenZero", Range(1, 100), 0, "", Range(1, 100), kSizeWarning, ""},
+        PutCase{"BatchLimitOnEmptyFits", {}, kLimit, Numbers(Range(1, kLimit)), Range(1, kLimit),
+                Announcement(kLimit) + Prompts(1, kLimit), ""},
+        PutCase{"CapacityOnEmptyRefused", {}, kCapacity, "1 2 3", {}, kSizeWarning, "1 2 3"},
+        PutCase{"TopUpToTheBatchLimit", Range(1, kLimit - 3), 3, Numbers(Range(kLimit - 2, kLimit)),
+                Range(1, kLimit),
+                Announcement(3) + Prompts(kLimit - 2, kLimit), ""},
+        PutCase{"TopUpBeyondTheBatchLimitRefused", Range(1, kLimit - 2), 3, "1 2 3",
+                Range(1, kLimit - 2), kSizeWarning, "1 2 3"},
+        PutCase{"FullListRefusesEvenZero", Range(1, kCapacity), 0, "", Range(1, kCapacity),
+                kSizeWarning, ""},
         PutCase{"LargestCountRefusedWithoutOverflow", {1}, INT_MAX, "1", {1}, kSizeWarning, "1"},
         PutCase{"NegativeCountReadsNothing", {1, 2}, -4, "5\n", {1, 2}, Announcement(-4), "5\n"},
         PutCase{"SmallestCountReadsNothing", {}, INT_MIN, "5\n", {}, Announcement(INT_MIN),
@@ -167,13 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
     Positions, PositionListTest,
     ::testing::Values(PositionCase{"First", {10, 20, 30}, 1, 10, false},
                       PositionCase{"Last", {10, 20, 30}, 3, 30, false},
-                      PositionCase{"StoredSentinelIsNoRefusal", {-999}, 1, -999, false},
-                      PositionCase{"OnePastTheEnd", {10, 20, 30}, 4, -999, true},
-                      PositionCase{"Zero", {10, 20, 30}, 0, -999, true},
-                      PositionCase{"Negative", {10, 20, 30}, -1, -999, true},
-                      PositionCase{"SmallestInt", {10}, INT_MIN, -999, true},
-                      PositionCase{"LargestInt", {10}, INT_MAX, -999, true},
-                      PositionCase{"EmptyList", {}, 1, -999, true}),
+                      PositionCase{"StoredSentinelIsNoRefusal", {kNone}, 1, kNone, false},
+                      PositionCase{"OnePastTheEnd", {10, 20, 30}, 4, kNone, true},
+                      PositionCase{"Zero", {10, 20, 30}, 0, kNone, true},
+                      PositionCase{"Negative", {10, 20, 30}, -1, kNone, true},
+                      PositionCase{"SmallestInt", {10}, INT_MIN, kNone, true},
+                      PositionCase{"LargestInt", {10}, INT_MAX, kNone, true},
+                      PositionCase{"EmptyList", {}, 1, kNone, true}),
     CaseName());
 // clang-format on
 
@@ -200,8 +208,9 @@ TEST_P(InsertListTest, InsertsOrRefuses) {
   EXPECT_EQ(console.Output(), Gbk(c.output));
 }
 
+// A batch to the limit, after the demonstration's insertion: the capacity.
 std::vector<int> FullListWithZeroAtThree() {
-  std::vector<int> values = Range(1, 99);
+  std::vector<int> values = Range(1, kLimit);
   values.insert(values.begin() + 2, 0);
   return values;
 }
@@ -225,11 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"EmptyListRefusesZero", {}, 0, 0, 0, {}, kAccessWarning},
         InsertCase{"ThreeOfThree", {1, 2, 3}, 3, 0, 1, {1, 2, 0, 3}, Inserted(3, 0)},
         InsertCase{"TwoElementsRefuseThree", {1, 2}, 3, 0, 0, {1, 2}, kAccessWarning},
-        InsertCase{"NinetyNineReachFullCapacity", Range(1, 99), 3, 0, 1,
+        InsertCase{"BatchLimitReachesFullCapacity", Range(1, kLimit), 3, 0, 1,
                    FullListWithZeroAtThree(), Inserted(3, 0)},
-        InsertCase{"FullListRefused", Range(1, 100), 3, 0, 0, Range(1, 100), kSizeWarning},
-        InsertCase{"FullListBadPositionWarnsAccess", Range(1, 100), 101, 0, 0, Range(1, 100),
-                   kAccessWarning},
+        InsertCase{"FullListRefused", Range(1, kCapacity), 3, 0, 0, Range(1, kCapacity),
+                   kSizeWarning},
+        InsertCase{"FullListBadPositionWarnsAccess", Range(1, kCapacity), kCapacity + 1, 0, 0,
+                   Range(1, kCapacity), kAccessWarning},
+        InsertCase{"FullListRefusesItsLastPosition", Range(1, kCapacity), kCapacity, 0, 0,
+                   Range(1, kCapacity), kSizeWarning},
         InsertCase{"ExtremeValues", {INT_MIN, INT_MAX}, 2, INT_MIN, 1,
                    {INT_MIN, INT_MIN, INT_MAX}, Inserted(2, INT_MIN)}),
     CaseName());
@@ -266,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"Three", {10, 20, 0}, kCaption + "10 20 0 ]\n"},
         OutputCase{"Negatives", {-1, -20}, kCaption + "-1 -20 ]\n"},
         OutputCase{"Extremes", {INT_MIN, INT_MAX}, kCaption + "-2147483648 2147483647 ]\n"},
-        OutputCase{"Full", Range(1, 100), Listing(Range(1, 100))}),
+        OutputCase{"Full", Range(1, kCapacity), Listing(Range(1, kCapacity))}),
     CaseName());
 // clang-format on
 
