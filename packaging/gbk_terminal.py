@@ -23,17 +23,27 @@ runs in the bridge's place, its bytes untouched.
 
 The terminal's encoding is the locale's. A locale that is not installed
 still names its codeset (LC_ALL, LC_CTYPE or LANG: en_US.UTF-8 is UTF-8);
-where none is named, or the locale is plain ASCII (mostly: no locale set at
-all), it is taken to be UTF-8.
+where none is named, where the locale is plain ASCII (mostly: no locale set
+at all), or where the codeset names no encoding that a terminal could speak
+(one that writes ASCII as ASCII and nothing before it), it is taken to be
+UTF-8.
 
 The bridge ends as the program ended: with its exit status, or by its
 signal. It never changes the terminal's modes, with one exception: a
 program killed by a signal may not have put back the modes it changed (it
 cannot catch SIGKILL), so the bridge then puts back the ones the terminal
 had at the start, as a shell does for its foreground job.
+
+The program ends with the bridge. Should the bridge be killed outright
+(SIGKILL), which it cannot pass on, the program gets SIGPIPE from the
+system at once on Linux, as it would at its next write, instead of reading
+the terminal on while the shell takes it back. Other systems have no such
+signal to set before the exec; there the program gets its SIGPIPE at its
+next write.
 """
 
 import codecs
+import ctypes
 import locale
 import os
 import resource
@@ -52,6 +62,9 @@ FROM_THE_TERMINAL = (signal.SIGINT, signal.SIGQUIT)
 IGNORED_BY_PYTHON = (signal.SIGPIPE, signal.SIGXFSZ)
 # The signals whose default action leaves the process running (or stops
 # it), and the two that cannot be caught.
+# What the program gets when the bridge, the reader of its output, is gone.
+READER_GONE = signal.SIGPIPE
+PR_SET_PDEATHSIG = 1  # Linux's prctl option
 KEEP_RUNNING = {signal.SIGCHLD, signal.SIGCONT, signal.SIGURG, signal.SIGWINCH, signal.SIGTSTP,
                 signal.SIGTTIN, signal.SIGTTOU, signal.SIGSTOP, signal.SIGKILL,
                 *(getattr(signal, name) for name in ("SIGINFO",) if hasattr(signal, name))}
@@ -72,6 +85,18 @@ def named_codeset(environ):
     return ""
 
 
+def speaks_ascii(encoding):
+    """Whether a terminal could speak `encoding`: a text encoding that
+    writes ASCII as ASCII and puts nothing (a byte-order mark) before it.
+    Python's codecs also name byte transforms (hex, base64, zip), text
+    transforms (rot13), and encodings that no terminal speaks (UTF-16)."""
+    probe = "".join(map(chr, range(128)))
+    try:
+        return codecs.getincrementalencoder(encoding)().encode(probe) == probe.encode("ascii")
+    except (TypeError, ValueError):  # ValueError: UnicodeError too
+        return False
+
+
 def terminal_encoding(environ=os.environ):
     """The terminal's encoding as a codec name; never fails."""
     try:
@@ -85,7 +110,9 @@ def terminal_encoding(environ=os.environ):
         encoding = "utf-8"
     # Plain ASCII could show no Chinese at all; mostly it means that no
     # locale was set, on a terminal that speaks UTF-8.
-    return "utf-8" if encoding == "ascii" else encoding
+    if encoding == "ascii" or not speaks_ascii(encoding):
+        return "utf-8"
+    return encoding
 
 
 class Translator:
@@ -113,6 +140,19 @@ def write_all(fd, data):
         except OSError:
             return False
     return True
+
+
+def end_with(parent):
+    """Linux: has the system send the program READER_GONE when `parent`,
+    the bridge, ends; survives the exec. Should the bridge have ended
+    already, the program is not started. Elsewhere it does nothing."""
+    try:
+        prctl = ctypes.CDLL(None, use_errno=True).prctl
+    except (OSError, AttributeError):  # no prctl: not Linux
+        return
+    if prctl(PR_SET_PDEATHSIG, int(READER_GONE), 0, 0, 0) == 0 and os.getppid() != parent:
+        signal.signal(READER_GONE, signal.SIG_DFL)
+        os.kill(os.getpid(), READER_GONE)
 
 
 def exec_program(argv):
@@ -175,12 +215,9 @@ class Bridge:
         self.translator = Translator(encoding)
         self.child = None
         self.ended = False
-        self.pending = []  # signals to pass on that came before the fork
 
     def pass_on(self, number, _frame):
-        if self.child is None:
-            self.pending.append(number)
-        elif not self.ended:
+        if not self.ended:
             try:
                 os.kill(self.child, number)
             except ProcessLookupError:  # it has just ended
@@ -212,18 +249,24 @@ class Bridge:
     def run(self):
         modes = TerminalModes(0)
         read_end, write_end = os.pipe()
+        # Every signal waits until the program's process id is known to the
+        # bridge, and, in the program, until it has its own handling back:
+        # none is lost on the way, nor taken by the wrong process.
+        unblocked = signal.pthread_sigmask(signal.SIG_BLOCK, signal.valid_signals())
         previous = self.take_signals()
+        bridge = os.getpid()
         self.child = os.fork()
         if self.child == 0:
             for number, handler in previous.items():
                 signal.signal(number, handler)
+            end_with(bridge)
+            signal.pthread_sigmask(signal.SIG_SETMASK, unblocked)
             os.close(read_end)
             os.dup2(write_end, 1)
             os.close(write_end)
             exec_program(self.argv)
         os.close(write_end)
-        for number in self.pending:
-            os.kill(self.child, number)
+        signal.pthread_sigmask(signal.SIG_SETMASK, unblocked)
         self.copy_output(read_end)
         _, status = os.waitpid(self.child, 0)
         self.ended = True
