@@ -1,17 +1,17 @@
 """packaging/gbk_terminal.py, the bridge that shows the program's GBK on a UTF-8
-terminal; scripts/run and bin/seqlist-utf8, which run the program behind it.
+terminal (test_launchers.py has what runs the program behind it).
 
 The bridge translates the program's output only: the program reads the
 user's terminal itself. Every run is on a real pseudo-terminal, each answer
 sent only after its prompt is on the screen; after every run the terminal's
 modes must be exactly as before.
 
-Usage: test_bridge.py SEQLIST BRIDGE RUN_SCRIPT SEQLIST_UTF8
+Usage: test_bridge.py SEQLIST BRIDGE
 """
 
 import importlib.util
 import os
-import shutil
+import resource
 import signal
 import subprocess
 import sys
@@ -21,26 +21,16 @@ import unittest
 from unittest import mock
 
 from arguments import take_paths
+from bridge_runs import SAMPLE_INPUT, SAMPLE_TRANSCRIPT, UTF8, on_utf8, with_locale
+from cpu_time import MAX_CPU_SECONDS, wait_for_exit
 from demonstration import BATCH_LIMIT, CAPACITY
-from pty_terminal import ShellTestCase, TerminalTestCase
+from pty_terminal import ShellTestCase, TerminalTestCase, answer_to_the_pause
 from waiting import TIMEOUT_SECONDS, wait_until
-from whole_runs import SESSIONS
 from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk,
                         length, listing, on_terminal, prompt)
 
-SEQLIST = BRIDGE = RUN_SCRIPT = SEQLIST_UTF8 = None
-LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
-SAMPLE_INPUT, SAMPLE_TRANSCRIPT = SESSIONS["count 5, numbers 1 to 5"]
+SEQLIST = BRIDGE = None
 PASTE_BYTES = 1 << 20
-
-
-def with_locale(**variables):
-    """The test's environment with only the given locale variables set."""
-    env = {k: v for k, v in os.environ.items() if k not in LOCALE_VARIABLES}
-    return dict(env, **variables)
-
-
-UTF8 = with_locale(LC_ALL="C.UTF-8")
 
 # Prints the terminal's size at the start and after each resize, until a
 # line is typed.
@@ -54,19 +44,30 @@ show()
 sys.stdin.readline()
 """
 
+# The bridge, with a signal sent to itself just before it starts the
+# program: usage: PROGRAM BRIDGE SIGNAL ARGV...
+SIGNAL_BEFORE_THE_FORK = """
+import importlib.util, os, sys
+spec = importlib.util.spec_from_file_location("gbk_terminal", sys.argv[1])
+bridge = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(bridge)
+fork = os.fork
+def fork_after_a_signal():
+    os.kill(os.getpid(), int(sys.argv[2]))
+    return fork()
+os.fork = fork_after_a_signal
+bridge.Bridge(sys.argv[3:], "utf-8").run()
+"""
 
-def shown(text):
-    """`text` as the user's UTF-8 terminal shows it."""
-    return on_terminal(text, "utf-8")
 
-
-def answer_one_number(terminal, number):
-    """A run with the count 1, answered prompt by prompt, to the pause text."""
-    terminal.expect(shown(ASK_COUNT))
-    terminal.type(b"1\r")
-    terminal.expect(shown(prompt(1)))
-    terminal.type(b"%d\r" % number)
-    terminal.expect(shown(PAUSE))
+def gone(pid):
+    """Whether process `pid` has ended: it is no more, or a zombie that its
+    new parent has not waited for yet."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rpartition(") ")[2].startswith("Z")
+    except FileNotFoundError:
+        return True
 
 
 def load_bridge():
@@ -83,20 +84,24 @@ class BridgeTest(TerminalTestCase):
         return super().start([sys.executable, BRIDGE, *(argv or [SEQLIST])], **options)
 
     def test_shows_the_chinese_on_a_utf8_terminal(self):
-        # A UTF-8 locale; none (the C locale), as in many shells; and locales
-        # that are not installed here, as over ssh or in a container.
+        # A UTF-8 locale; none (the C locale), as in many shells; locales
+        # that are not installed here, as over ssh or in a container; and
+        # codesets that name no encoding a terminal speaks.
         for variables in ({"LC_ALL": "C.UTF-8"}, {"LC_ALL": "C"}, {"LANG": "en_US.UTF-8"},
-                          {"LC_ALL": "zz_ZZ.UTF-8"}):
+                          {"LC_ALL": "zz_ZZ.UTF-8"}, {"LC_ALL": "C.hex"},
+                          {"LC_ALL": "C.UTF-16"}, {"LC_ALL": "C.utf_8_sig"}):
             with self.subTest(**variables):
                 terminal = self.start(env=with_locale(**variables))
-                terminal.expect(shown(ASK_COUNT))
+                terminal.expect(on_utf8(ASK_COUNT))
                 terminal.type(b"1\r")
-                terminal.expect(shown(prompt(1)))
+                terminal.expect(on_utf8(prompt(1)))
                 terminal.type(b"-7\r")
-                terminal.expect(shown(listing(-7)))
-                terminal.expect(shown(PAUSE))
+                terminal.expect(on_utf8(listing(-7)))
+                terminal.expect(on_utf8(PAUSE))
                 self.finish_at_the_pause(terminal)
                 self.assertEqual(terminal.process.stderr.read(), b"")
+                self.assertNotIn(b"\0", terminal.screen)
+                self.assertNotIn("\ufeff".encode(), terminal.screen)
 
     def test_the_terminal_encoding_comes_from_the_locale_variables(self):
         bridge = load_bridge()
@@ -111,6 +116,12 @@ class BridgeTest(TerminalTestCase):
             ({"LANG": "zz_ZZ.CP936@stroke"}, "gbk"),
             ({"LANG": "zz_ZZ"}, "utf-8"),
             ({"LANG": "zz_ZZ.NO-SUCH-CODESET"}, "utf-8"),
+            # Codecs that are no terminal's encoding: transforms of bytes
+            # or of text, one that fails, and those that write ASCII as
+            # other bytes or put a byte-order mark first.
+            *(({"LC_ALL": f"C.{codeset}"}, "utf-8") for codeset in (
+                "hex", "base64", "zip", "rot13", "idna", "undefined", "UTF-16", "UTF-16LE",
+                "UTF-32", "utf_8_sig", "UTF-7", "cp037")),
         ]
         self.addCleanup(bridge.locale.setlocale, bridge.locale.LC_CTYPE, "C")
         for variables, encoding in cases:
@@ -127,14 +138,14 @@ class BridgeTest(TerminalTestCase):
 
     def test_one_backspace_erases_a_chinese_character(self):
         terminal = self.start(utf8=True)
-        terminal.expect(shown(ASK_COUNT))
+        terminal.expect(on_utf8(ASK_COUNT))
         terminal.type("五".encode() + b"\x7f" + b"3\r")
-        answered = terminal.expect(shown(announce(3)))
-        self.assertNotIn(shown(INVALID_NUMBER), answered)
+        answered = terminal.expect(on_utf8(announce(3)))
+        self.assertNotIn(on_utf8(INVALID_NUMBER), answered)
         for position in (1, 2, 3):
-            terminal.expect(shown(prompt(position)))
+            terminal.expect(on_utf8(prompt(position)))
             terminal.type(b"%d\r" % position)
-        terminal.expect(shown(PAUSE))
+        terminal.expect(on_utf8(PAUSE))
         self.finish_at_the_pause(terminal, "五".encode())  # one key, though three bytes
 
     def test_typed_utf8_reads_as_typed_gbk_does(self):
@@ -156,17 +167,15 @@ class BridgeTest(TerminalTestCase):
         self.assertIn(listing(8, 9), screens["gbk"].replace("\r\n", "\n"))
 
     def test_input_from_a_file_is_the_program_own_transcript(self):
-        """Through the bridge and through scripts/run: readable Chinese, and
-        exactly what a direct run writes, decoded from GBK."""
-        runs = {"bridge": [sys.executable, BRIDGE, SEQLIST], "scripts/run": [RUN_SCRIPT]}
-        for name, argv in runs.items():
-            with self.subTest(name), tempfile.TemporaryFile() as numbers:
-                numbers.write(SAMPLE_INPUT.encode())
-                numbers.seek(0)
-                terminal = super().start(argv, env=UTF8, stdin=numbers)
-                self.assert_ended(terminal, 0)
-                self.assertEqual(terminal.screen.decode("utf-8"),
-                                 shown(SAMPLE_TRANSCRIPT + PAUSE + "\n").decode("utf-8"))
+        """Readable Chinese, and exactly what a direct run writes, decoded
+        from GBK."""
+        with tempfile.TemporaryFile() as numbers:
+            numbers.write(SAMPLE_INPUT.encode())
+            numbers.seek(0)
+            terminal = self.start(stdin=numbers)
+            self.assert_ended(terminal, 0)
+            self.assertEqual(terminal.screen.decode("utf-8"),
+                             on_utf8(SAMPLE_TRANSCRIPT + PAUSE + "\n").decode("utf-8"))
 
     def test_the_end_of_the_program_is_passed_on(self):
         """However the run ends, at a prompt or at the pause: the bridge ends
@@ -187,7 +196,7 @@ class BridgeTest(TerminalTestCase):
               for n in (signal.SIGUSR1, signal.SIGTERM, signal.SIGHUP, signal.SIGALRM)),
         ]
         stages = {
-            "at a prompt": lambda t: t.expect(shown(ASK_COUNT)),
+            "at a prompt": lambda t: t.expect(on_utf8(ASK_COUNT)),
             "at the pause": self.reach_the_pause,
         }
         for stage, reach in stages.items():
@@ -200,8 +209,29 @@ class BridgeTest(TerminalTestCase):
 
     @staticmethod
     def reach_the_pause(terminal):
-        answer_one_number(terminal, 4)
+        answer_to_the_pause(terminal, [4], "utf-8")
         terminal.wait_for_key_mode()
+
+    def test_the_program_ends_with_a_killed_bridge(self):
+        """SIGKILL to the bridge, which can pass nothing on: the program
+        ends too (by SIGPIPE, as at its next write), and does not go on
+        reading the terminal; at the pause it puts the modes back first."""
+        for stage, reach in (("at a prompt", lambda t: t.expect(on_utf8(ASK_COUNT))),
+                             ("at the pause", self.reach_the_pause)):
+            with self.subTest(stage):
+                terminal = self.start()
+                reach(terminal)
+                program = terminal.child_pid()
+                terminal.process.kill()
+                wait_until(lambda: gone(program), "the program outlived its bridge")
+                self.assert_ended(terminal, -signal.SIGKILL)
+
+    def test_a_signal_just_before_the_program_starts_reaches_it(self):
+        """A signal that comes while the bridge is about to start the
+        program is passed on once it has."""
+        terminal = super().start([sys.executable, "-c", SIGNAL_BEFORE_THE_FORK, BRIDGE,
+                                  str(int(signal.SIGTERM)), "sleep", "60"], env=UTF8)
+        self.assert_ended(terminal, -signal.SIGTERM)
 
     def test_the_exit_status_is_passed_on(self):
         cases = [
@@ -232,9 +262,9 @@ class BridgeTest(TerminalTestCase):
         for name, pieces, expected in cases:
             with self.subTest(name):
                 translator = translator_for("utf-8")
-                shown_bytes = b"".join(translator.translate(piece) for piece in pieces)
-                shown_bytes += translator.translate(b"", final=True)
-                self.assertEqual(shown_bytes.decode("utf-8"), expected)
+                translated = b"".join(translator.translate(piece) for piece in pieces)
+                translated += translator.translate(b"", final=True)
+                self.assertEqual(translated.decode("utf-8"), expected)
 
     def test_where_the_bridge_steps_aside_the_bytes_are_the_program_s(self):
         """Output into a file, or a terminal that speaks GBK: the program runs
@@ -278,10 +308,33 @@ class BridgeTest(TerminalTestCase):
             numbers.write(("x\n" * 3000 + SAMPLE_INPUT).encode())  # about 300 KB of output
             numbers.seek(0)
             terminal = self.start(stdin=numbers, ignored=[signal.SIGHUP])
-            terminal.expect(shown(INVALID_NUMBER))  # the terminal is left to fill up
+            terminal.expect(on_utf8(INVALID_NUMBER))  # the terminal is left to fill up
             terminal.hang_up()
             self.assertEqual(terminal.exit_status(), 0)
             self.assertEqual(terminal.process.stderr.read(), b"")
+
+
+class CoreFileTest(unittest.TestCase):
+    """A program that dumps its core: the bridge, ending by the same signal,
+    leaves no core of its own over the program's."""
+
+    def test_the_bridge_ends_without_a_core_of_its_own(self):
+        soft, hard = resource.getrlimit(resource.RLIMIT_CORE)
+        if hard == 0:
+            self.skipTest("core files are off here for good (hard limit 0)")
+        resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
+        self.addCleanup(resource.setrlimit, resource.RLIMIT_CORE, (soft, hard))
+        bridge = load_bridge()
+        limits_at_the_signal = []
+
+        def kill(pid, number):
+            limits_at_the_signal.append(resource.getrlimit(resource.RLIMIT_CORE)[0])
+
+        dumped = 0x80 | signal.SIGQUIT  # a wait status: SIGQUIT, core dumped
+        with open(os.devnull) as no_terminal, mock.patch.object(bridge.os, "kill", kill), \
+                mock.patch.object(bridge.signal, "signal"), self.assertRaises(SystemExit):
+            bridge.end_as(dumped, bridge.TerminalModes(no_terminal.fileno()))
+        self.assertEqual(limits_at_the_signal, [0])
 
 
 class PasteTest(TerminalTestCase):
@@ -295,7 +348,7 @@ class PasteTest(TerminalTestCase):
 
     def start(self, **options):
         terminal = super().start([sys.executable, BRIDGE, SEQLIST], env=UTF8, **options)
-        terminal.expect(shown(ASK_COUNT))
+        terminal.expect(on_utf8(ASK_COUNT))
         return terminal
 
     def test_a_paste_of_lines_that_each_draw_a_warning(self):
@@ -304,10 +357,10 @@ class PasteTest(TerminalTestCase):
         terminal = self.start(echo=False)
         terminal.paste(self.WARNING_LINES)
         terminal.type(b"1\r")
-        terminal.expect(shown(prompt(1)))
+        terminal.expect(on_utf8(prompt(1)))
         terminal.type(b"5\r")
-        terminal.expect(shown(PAUSE))
-        self.assertEqual(terminal.screen.count(shown(INVALID_NUMBER)), PASTE_BYTES // 64)
+        terminal.expect(on_utf8(PAUSE))
+        self.assertEqual(terminal.screen.count(on_utf8(INVALID_NUMBER)), PASTE_BYTES // 64)
         self.finish_at_the_pause(terminal)
 
     def test_a_paste_of_numbers(self):
@@ -315,7 +368,7 @@ class PasteTest(TerminalTestCase):
         terminal = self.start()
         terminal.paste(self.NUMBERS)
         self.assert_ended(terminal, 0)
-        self.assertIn(shown(length(CAPACITY)), terminal.screen)
+        self.assertIn(on_utf8(length(CAPACITY)), terminal.screen)
 
     def test_ctrl_c_ends_a_paste_at_any_moment(self):
         for moment in (0.05, 0.5, 0.95):
@@ -332,21 +385,30 @@ class SlowTerminalTest(TerminalTestCase):
 
     INVALID_COUNTS = 3000  # about 300 KB of warnings and questions
 
-    def test_the_output_is_that_of_a_direct_run(self):
-        typed = "x\n" * self.INVALID_COUNTS + SAMPLE_INPUT
+    def start_with_invalid_counts(self, count, **options):
+        """The bridge on a UTF-8 terminal, its program answering `count`
+        invalid counts before the sample run, from a file; returns the
+        terminal and what a direct run writes, as the terminal shows it."""
+        typed = "x\n" * count + SAMPLE_INPUT
         direct = subprocess.run([SEQLIST], input=typed.encode(), capture_output=True,
                                 check=True, timeout=TIMEOUT_SECONDS).stdout
-        expected = shown(direct.decode("gbk"))
+        numbers = tempfile.TemporaryFile()
+        self.addCleanup(numbers.close)
+        numbers.write(typed.encode())
+        numbers.seek(0)
+        terminal = self.start([sys.executable, BRIDGE, SEQLIST], env=UTF8, stdin=numbers,
+                              **options)
+        return terminal, on_utf8(direct.decode("gbk"))
+
+    def test_the_output_is_that_of_a_direct_run(self):
         cases = {
             "a window-size storm": dict(),
             "a non-blocking terminal": dict(nonblocking=True),
         }
         for name, options in cases.items():
-            with self.subTest(name), tempfile.TemporaryFile() as numbers:
-                numbers.write(typed.encode())
-                numbers.seek(0)
-                terminal = self.start([sys.executable, BRIDGE, SEQLIST], env=UTF8, stdin=numbers,
-                                      **options)
+            with self.subTest(name):
+                terminal, expected = self.start_with_invalid_counts(self.INVALID_COUNTS,
+                                                                    **options)
                 rows = [24]
 
                 def storm(seconds):
@@ -361,122 +423,44 @@ class SlowTerminalTest(TerminalTestCase):
                 self.assertEqual(len(terminal.screen), len(expected), "bytes were lost")
                 self.assertEqual(terminal.screen, expected)
 
+    def test_a_full_non_blocking_terminal_is_waited_for_without_spinning(self):
+        """The terminal read a little every 20 ms: for more than a second the
+        bridge can write nothing, and waits."""
+        terminal, expected = self.start_with_invalid_counts(600, nonblocking=True)
 
-class InstalledTest(TerminalTestCase):
-    """bin/seqlist-utf8 in an installed tree, started through symbolic links
-    (as stow makes them): it finds the bridge and the program beside itself."""
+        def read_slowly(_seconds):
+            terminal.read_some(1024)
+            time.sleep(0.02)
 
-    def test_started_through_symbolic_links(self):
-        root = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, root)
-        prefix = os.path.join(root, "prefix")
-        os.makedirs(os.path.join(prefix, "bin"))
-        os.makedirs(os.path.join(prefix, "share", "seqlist"))
-        shutil.copy(SEQLIST, os.path.join(prefix, "bin", "seqlist"))
-        shutil.copy(SEQLIST_UTF8, os.path.join(prefix, "bin", "seqlist-utf8"))
-        shutil.copy(BRIDGE, os.path.join(prefix, "share", "seqlist", "gbk_terminal.py"))
-        links = os.path.join(root, "stow", "bin")
-        os.makedirs(links)
-        relative = os.path.join(links, "seqlist-utf8")
-        os.symlink(os.path.join("..", "..", "prefix", "bin", "seqlist-utf8"), relative)
-        absolute = os.path.join(root, "seqlist-utf8")
-        os.symlink(relative, absolute)  # a link to a link
-        for name, command in (("relative link", relative), ("link to a link", absolute)):
-            with self.subTest(name), tempfile.TemporaryFile() as numbers:
-                numbers.write(SAMPLE_INPUT.encode())
-                numbers.seek(0)
-                terminal = self.start([command], env=UTF8, stdin=numbers)
-                self.assertEqual(terminal.exit_status(), 0, terminal.process.stderr.read())
-                self.assertEqual(terminal.screen, shown(SAMPLE_TRANSCRIPT + PAUSE + "\n"))
+        wait_until(lambda: len(terminal.screen) >= len(expected), "the output did not come",
+                   timeout=TIMEOUT_SECONDS * 2, meanwhile=read_slowly)
+        cpu = wait_for_exit(terminal.process)
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertEqual(terminal.screen, expected)
+        self.assertLess(cpu, MAX_CPU_SECONDS, "the bridge spun while the terminal was full")
 
 
-class JobControlTest(ShellTestCase):
-    """scripts/run under an interactive shell with job control: Ctrl-Z stops
-    the whole run as one job, `fg` goes on where it was, and `kill %1` ends
-    the stopped job at once."""
+class KilledBridgeUnderAShellTest(ShellTestCase):
+    """`kill -9` to the bridge at the count question, under a shell with job
+    control: the shell takes the terminal back, and what is typed next is
+    its command line, not the program's answer."""
 
     ENV = UTF8
+    ENCODING = "utf-8"
 
-    @classmethod
-    def setUpClass(cls):
-        # scripts/run builds the program the first time; not within a prompt's wait.
-        subprocess.run([RUN_SCRIPT], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       check=True, timeout=600)
-
-    def start(self):
-        self.shell.run(RUN_SCRIPT)
-
-    def reach_the_pause(self):
-        self.shell.expect(shown(ASK_COUNT))
-        self.shell.type(b"1\r")
-        self.shell.expect(shown(prompt(1)))
-        self.shell.type(b"8\r")
-        self.shell.expect(shown(listing(8)))
-        self.shell.expect(shown(PAUSE))
-        self.shell.wait_for_key_mode()
-
-    def test_ctrl_z_and_fg_at_the_pause(self):
-        self.start()
-        self.reach_the_pause()
-        self.stop_and_continue()
-        self.finish_at_the_pause()
-
-    def test_ctrl_z_and_fg_at_a_prompt(self):
-        self.start()
-        self.shell.expect(shown(ASK_COUNT))
-        self.stop_and_continue()
-        self.shell.type(b"1\r")
-        self.shell.expect(shown(prompt(1)))
-        self.shell.type(b"8\r")
-        self.shell.expect(shown(PAUSE))
-        self.finish_at_the_pause()
-
-    def test_kill_ends_the_stopped_job(self):
-        for stage, reach in (("at a prompt", lambda: self.shell.expect(shown(ASK_COUNT))),
-                             ("at the pause", self.reach_the_pause)):
-            with self.subTest(stage):
-                self.start()
-                reach()
-                self.suspend()
-                killed_at = len(self.shell.screen)
-                self.shell.run("kill %1")
-                self.shell.wait_for_prompt()
-
-                def no_job_left():  # once the job has taken the signals in
-                    listed = self.shell.jobs()
-                    return b"Stopped" not in listed and b"Running" not in listed
-
-                wait_until(no_job_left, "the job did not end", interval=0.1)
-                self.assertIn(b"Terminated", self.shell.screen[killed_at:])
-                self.assert_modes_at_prompt()
-
-    def test_killed_in_the_background_the_modes_stay_the_shell_s(self):
-        """The program killed while the run is in the background, after the
-        user changed the terminal's modes at the shell's prompt: the bridge
-        leaves those alone (from the background, changing them would stop
-        it) and ends as the program did."""
-        self.start()
-        self.shell.expect(shown(ASK_COUNT))
-        self.suspend()
-        self.shell.run("stty ixany; bg")
+    def test_the_next_command_line_is_the_shell_s(self):
+        self.shell.run(f"{sys.executable} {BRIDGE} {SEQLIST}")
+        self.shell.expect(on_utf8(ASK_COUNT))
+        bridge = self.shell.child_pid()
+        program = self.shell.child_pid(bridge)
+        os.kill(bridge, signal.SIGKILL)
         self.shell.wait_for_prompt()
-        changed = self.shell.modes()
-        self.assertNotEqual(changed, self.modes_at_prompt)
-        # The program's read of the terminal stops the whole job again.
-        wait_until(lambda: b"Stopped" in self.shell.jobs(), "the job was not stopped by its read")
-        os.kill(self.shell.child_pid(self.shell.child_pid()), signal.SIGKILL)
-        self.shell.resume("bg")
-        self.shell.wait_for_prompt()
-
-        def no_job_left():
-            listed = self.shell.jobs()
-            return b"Stopped" not in listed and b"Running" not in listed
-
-        wait_until(no_job_left, "the bridge did not end", interval=0.1)
-        self.assertIn(b"Killed", self.shell.screen)
-        self.assertEqual(self.shell.modes(), changed)
+        wait_until(lambda: gone(program), "the program outlived its bridge")
+        self.shell.run("echo alive")
+        self.shell.expect(b"alive\r\n")
+        self.assert_modes_at_prompt()
 
 
 if __name__ == "__main__":
-    SEQLIST, BRIDGE, RUN_SCRIPT, SEQLIST_UTF8 = take_paths(4)
+    SEQLIST, BRIDGE = take_paths(2)
     unittest.main(verbosity=2)

@@ -10,8 +10,7 @@ import signal
 import unittest
 
 from arguments import take_paths
-from pty_terminal import TerminalTestCase
-from transcript import ASK_COUNT, PAUSE, on_terminal, prompt
+from pty_terminal import TerminalTestCase, answer_to_the_pause
 
 SEQLIST = LUIT = None
 
@@ -20,10 +19,7 @@ class LuitTest(TerminalTestCase):
     def test_the_readme_luit_line(self):
         terminal = self.start([LUIT, "-encoding", "GBK", SEQLIST],
                               env=dict(os.environ, LC_ALL="C.UTF-8"))
-        for question, answer in ((ASK_COUNT, b"1\r"), (prompt(1), b"9\r")):
-            terminal.expect(on_terminal(question, "utf-8"))
-            terminal.type(answer)
-        terminal.expect(on_terminal(PAUSE, "utf-8"))
+        answer_to_the_pause(terminal, [9], "utf-8")
         terminal.assert_still_running()
         terminal.type(b"k")
         status = terminal.exit_status()

@@ -9,6 +9,7 @@ the key, on every signal that ends the program, and on Ctrl-Z.
 Usage: test_terminal.py SEQLIST
 """
 
+import ctypes
 import fcntl
 import os
 import signal
@@ -19,12 +20,13 @@ import termios
 import time
 import unittest
 
+from cpu_time import MAX_CPU_SECONDS, wait_for_exit
 from pipe_output import PipeOutput
-from pty_terminal import CTRL_Z, ShellTestCase, TerminalTestCase
+from pty_terminal import CTRL_Z, ShellTestCase, TerminalTestCase, answer_to_the_pause
 from waiting import TIMEOUT_SECONDS, wait_until
 from whole_runs import SESSIONS, refused_insertion
 from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk,
-                        input_ended, listing, on_terminal, prompt, prompts)
+                        input_ended, on_terminal, prompt, prompts)
 from arguments import take_paths
 
 SEQLIST = None
@@ -32,15 +34,8 @@ SAMPLE_INPUT, SAMPLE_TRANSCRIPT = SESSIONS["count 5, numbers 1 to 5"]
 
 
 def answer_to_pause(terminal):
-    """Answers every prompt of a run with the count 3, each answer only once
-    its prompt is visible, and waits for the pause text."""
-    terminal.expect(gbk(ASK_COUNT))
-    terminal.type(b"3\r")
-    for position, number in enumerate([10, 20, 30], start=1):
-        terminal.expect(gbk(prompt(position)))
-        terminal.type(f"{number}\r".encode())
-    terminal.expect(on_terminal(listing(10, 20, 0, 30)))
-    terminal.expect(gbk(PAUSE))
+    """A run with the count 3, answered prompt by prompt, to the pause."""
+    answer_to_the_pause(terminal, [10, 20, 30])
 
 
 def pending_input(fd):
@@ -174,13 +169,7 @@ class JobControlTest(ShellTestCase):
 
     def test_ctrl_z_while_a_number_is_read_then_fg(self):
         self.shell.run(SEQLIST)
-        self.shell.expect(gbk(ASK_COUNT))
-        self.stop_and_continue()
-        self.shell.type(b"1\r")
-        self.shell.expect(gbk(prompt(1)))
-        self.shell.type(b"4\r")
-        self.shell.expect(gbk(PAUSE))
-        self.finish_at_the_pause()
+        self.stop_at_the_count_question_then_finish()
 
     def test_ctrl_z_then_bg_leaves_the_terminal_to_the_shell(self):
         """Continued in the background, the program keeps its hands off the
@@ -189,7 +178,7 @@ class JobControlTest(ShellTestCase):
         self.suspend()
         self.shell.resume("bg")
         self.shell.wait_for_prompt()
-        wait_until(lambda: b"Stopped" in self.shell.jobs(), "the job was not stopped by its read")
+        self.wait_until_stopped()
         self.assert_modes_at_prompt("the program in the background changed the modes")
         self.shell.resume()
         self.finish_at_the_pause()
@@ -239,10 +228,6 @@ class NonBlockingInputTest(TerminalTestCase):
         assert_output(self, output, SAMPLE_TRANSCRIPT + PAUSE + "\n")
         self.assertEqual(process.returncode, 0)
 
-    # A waiting program uses next to no processor time: a wait that spun
-    # instead would use all of the seconds it waits.
-    MAX_CPU_SECONDS = 0.5
-
     def start_on_a_nonblocking_pipe(self):
         read_end, write_end = os.pipe()
         os.set_blocking(read_end, False)
@@ -255,9 +240,7 @@ class NonBlockingInputTest(TerminalTestCase):
     def finish(self, process):
         """The rest of the output, and the processor time the run took."""
         output = process.stdout.read()
-        _, status, usage = os.wait4(process.pid, 0)
-        process.returncode = os.waitstatus_to_exitcode(status)
-        return output, usage.ru_utime + usage.ru_stime
+        return output, wait_for_exit(process)
 
     def test_a_pipe_answered_prompt_by_prompt(self):
         """Each answer only once its question is out, after a pause: the
@@ -272,7 +255,7 @@ class NonBlockingInputTest(TerminalTestCase):
         os.close(write_end)
         _, cpu = self.finish(process)
         self.assertEqual(process.returncode, 0)
-        self.assertLess(cpu, self.MAX_CPU_SECONDS, "the program spun while it waited")
+        self.assertLess(cpu, MAX_CPU_SECONDS, "the program spun while it waited")
 
     def test_input_that_ends_while_waited_for(self):
         """Some of a line, a wait (EAGAIN), then the end of the input: what
@@ -285,7 +268,7 @@ class NonBlockingInputTest(TerminalTestCase):
         assert_output(self, output, ASK_COUNT + announce(2) + prompts(1, 2) + input_ended(1) +
                       refused_insertion(7) + PAUSE + "\n")
         self.assertEqual(process.returncode, 0)
-        self.assertLess(cpu, self.MAX_CPU_SECONDS, "the program spun while it waited")
+        self.assertLess(cpu, MAX_CPU_SECONDS, "the program spun while it waited")
 
     def test_a_terminal(self):
         screens = []
@@ -295,6 +278,16 @@ class NonBlockingInputTest(TerminalTestCase):
             self.finish_at_the_pause(terminal)
             screens.append(terminal.screen)
         self.assertEqual(screens[1].decode("gbk"), screens[0].decode("gbk"))
+
+    def test_the_pause_on_a_non_blocking_terminal_waits_without_spinning(self):
+        terminal = self.start([SEQLIST], nonblocking=True)
+        answer_to_pause(terminal)
+        terminal.wait_for_key_mode()
+        time.sleep(1.5)  # a spinning wait would use three times MAX_CPU_SECONDS
+        terminal.type(b"k")
+        cpu = wait_for_exit(terminal.process)
+        self.assert_ended(terminal, 0)
+        self.assertLess(cpu, MAX_CPU_SECONDS, "the pause spun while it waited")
 
 
 class NonBlockingOutputTest(TerminalTestCase):
@@ -331,6 +324,35 @@ class NonBlockingOutputTest(TerminalTestCase):
         self.assertEqual(len(output), len(gbk(expected)), "bytes were lost")
         assert_output(self, output, expected)
 
+    def test_a_slow_reader_is_waited_for_without_spinning(self):
+        """A pipe that holds one page, read a page every 50 ms: for more than
+        a second the program can write nothing, and waits."""
+        typed = "x\n" * 1000 + SAMPLE_INPUT  # about 100 KB of warnings and questions
+        with tempfile.TemporaryFile() as stdin:
+            stdin.write(typed.encode())
+            stdin.seek(0)
+            read_end, write_end = os.pipe()
+            fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, 4096)
+            os.set_blocking(write_end, False)
+            process = subprocess.Popen([SEQLIST], stdin=stdin, stdout=write_end)
+            self.addCleanup(process.kill)
+            os.close(write_end)
+            output = b""
+
+            def read_a_page():
+                nonlocal output
+                data = os.read(read_end, 4096)
+                output += data
+                return not data
+
+            wait_until(read_a_page, "the output did not end", timeout=TIMEOUT_SECONDS * 2,
+                       interval=0.05)
+            os.close(read_end)
+        cpu = wait_for_exit(process)
+        self.assertEqual(process.returncode, 0)
+        self.assertTrue(output.endswith(gbk(PAUSE + "\n")))
+        self.assertLess(cpu, MAX_CPU_SECONDS, "the program spun while the pipe was full")
+
     def test_a_terminal_that_shares_the_description(self):
         """The same screen as with a blocking terminal, though the test stops
         reading it while a long line of invalid counts is answered."""
@@ -350,6 +372,70 @@ class NonBlockingOutputTest(TerminalTestCase):
             self.finish_at_the_pause(terminal)
             screens.append(terminal.screen)
         self.assertEqual(screens[1].decode("gbk"), screens[0].decode("gbk"))
+
+
+# Started as the leader of a session of its own: starts the program in a
+# process group of its own and ends at once, so that the program's group
+# has no parent in the session (it is orphaned), then keeps the session and
+# its terminal for a while. The program reads only once that is so, and
+# says its process id first. usage: ORPHANING PROGRAM
+ORPHANING = """
+import os, sys, time
+middle = os.fork()
+if middle == 0:
+    if os.fork() == 0:
+        os.setpgid(0, 0)
+        while os.getppid() == middle:
+            time.sleep(0.01)
+        os.write(1, b"pid %d\\n" % os.getpid())
+        os.execv(sys.argv[1], sys.argv[1:])
+    os._exit(0)
+os.waitpid(middle, 0)
+time.sleep(60)
+"""
+PR_SET_CHILD_SUBREAPER = 36
+
+
+class ReadErrorTest(TerminalTestCase):
+    """A read that fails for good is the end of the input, not something to
+    try again: the run goes on as when the input ends at the count."""
+
+    ENDED_AT_THE_COUNT = SESSIONS["empty input counts 0"][1] + PAUSE + "\n"
+
+    def test_a_directory_as_the_input(self):
+        """read() fails with EISDIR."""
+        result = subprocess.run([SEQLIST], stdin=os.open(".", os.O_RDONLY), capture_output=True,
+                                timeout=TIMEOUT_SECONDS)
+        assert_output(self, result.stdout, self.ENDED_AT_THE_COUNT)
+        self.assertEqual(result.returncode, 0)
+
+    def test_a_background_read_in_an_orphaned_process_group(self):
+        """read() fails with EIO: the system can stop no process of an
+        orphaned group, and refuses it the terminal instead. Nor can the
+        pause take the terminal's modes; it shows its prompt and ends."""
+        libc = ctypes.CDLL(None, use_errno=True)
+        if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+            self.skipTest("this system cannot make the test the program's parent")
+        self.addCleanup(libc.prctl, PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0)
+        terminal = self.start([sys.executable, "-c", ORPHANING, SEQLIST])
+        program = int(terminal.expect(b"\r\n").split()[-1])
+        ended = []
+
+        def waited_for():
+            pid, status = os.waitpid(program, os.WNOHANG)
+            if pid == program:
+                ended.append(os.waitstatus_to_exitcode(status))
+            return ended
+
+        def kill_unless_ended():
+            if not ended:
+                os.kill(program, signal.SIGKILL)
+                os.waitpid(program, 0)
+
+        self.addCleanup(kill_unless_ended)
+        wait_until(waited_for, "the program did not end")
+        self.assertEqual(ended, [0])
+        terminal.expect(on_terminal(self.ENDED_AT_THE_COUNT))
 
 
 class PipesTest(unittest.TestCase):

@@ -43,7 +43,7 @@ class WineConsole(Terminal):
         super().__init__([WINE.wine, *(argv or [EXE])], env=WINE.environment(),
                          stderr_on_screen=True, cwd=cwd)
 
-    def shown(self):
+    def matched_screen(self):
         return self.ESCAPE.sub(b"", self.screen).replace(b" ", b"")
 
 

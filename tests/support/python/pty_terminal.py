@@ -7,7 +7,7 @@ in a buffer makes the test fail by time-out instead of hanging.
 
 TerminalTestCase and ShellTestCase are the bases of the tests that run on a
 terminal: they close what a test starts, and hold the checks every such run
-ends with.
+ends with. answer_to_the_pause answers a whole run on either.
 """
 
 import fcntl
@@ -21,6 +21,7 @@ import termios
 import time
 import unittest
 
+from transcript import ASK_COUNT, PAUSE, on_terminal, prompt
 from waiting import TIMEOUT_SECONDS, wait_until
 
 STILL_WAITING_SECONDS = 0.5
@@ -118,19 +119,19 @@ class Terminal:
 
         wait_until(quiet, "the screen never came to rest", interval=0)
 
-    def shown(self):
-        """The screen as the test reads it."""
+    def matched_screen(self):
+        """The screen as expect() looks through it: as it came, here."""
         return self.screen
 
     def expect(self, text):
         """Waits until `text` (bytes) appears after what was expected last;
         returns what stood between the two."""
         found = wait_until(
-            lambda: self.shown().find(text, self.seen) + 1,
+            lambda: self.matched_screen().find(text, self.seen) + 1,
             lambda: f"not on the screen: {text!r}\n"
                     f"screen: {self.screen.decode('gbk', 'backslashreplace')!r}",
             meanwhile=self._read, interval=TIMEOUT_SECONDS) - 1
-        between = self.shown()[self.seen:found]
+        between = self.matched_screen()[self.seen:found]
         self.seen = found + len(text)
         return between
 
@@ -202,6 +203,18 @@ class Terminal:
         while time.monotonic() < deadline:
             self._read(0.05)
         assert self.process.poll() is None, "the program ended before a key was pressed"
+
+
+def answer_to_the_pause(terminal, numbers, encoding="gbk"):
+    """Answers a run of the demonstration on `terminal` (a Terminal or a
+    Shell) with the count of `numbers` and then the numbers, each answer
+    once its question is on the screen, and waits for the pause text; the
+    texts as a terminal that speaks `encoding` shows them."""
+    questions = [ASK_COUNT] + [prompt(p) for p in range(1, len(numbers) + 1)]
+    for question, answer in zip(questions, [len(numbers), *numbers]):
+        terminal.expect(on_terminal(question, encoding))
+        terminal.type(b"%d\r" % answer)
+    terminal.expect(on_terminal(PAUSE, encoding))
 
 
 class Shell(Terminal):
@@ -286,10 +299,12 @@ class TerminalTestCase(unittest.TestCase):
 
 class ShellTestCase(unittest.TestCase):
     """Tests that run a program under an interactive shell with job
-    control, `SHELL` ("bash" or "dash") in `ENV` (None: the tests' own)."""
+    control, `SHELL` ("bash" or "dash") in `ENV` (None: the tests' own),
+    on a terminal whose encoding is `ENCODING`."""
 
     SHELL = "bash"
     ENV = None
+    ENCODING = "gbk"
 
     def setUp(self):
         self.shell = Shell(self.SHELL, env=self.ENV)
@@ -307,6 +322,31 @@ class ShellTestCase(unittest.TestCase):
         """Ctrl-Z, then `fg`."""
         self.suspend()
         self.shell.resume()
+
+    def wait_until_no_job(self, what):
+        """Waits until `jobs` lists no job, stopped or running: once the last
+        one has taken its signals in and ended."""
+        def no_job_left():
+            listed = self.shell.jobs()
+            return b"Stopped" not in listed and b"Running" not in listed
+
+        wait_until(no_job_left, what, interval=0.1)
+
+    def wait_until_stopped(self, what="the job was not stopped by its read"):
+        """Waits until `jobs` lists the job as stopped (a read of the
+        terminal from the background stops it)."""
+        wait_until(lambda: b"Stopped" in self.shell.jobs(), what)
+
+    def stop_at_the_count_question_then_finish(self):
+        """A run just started: Ctrl-Z and `fg` at the count question, then
+        the rest of the run to its end."""
+        self.shell.expect(on_terminal(ASK_COUNT, self.ENCODING))
+        self.stop_and_continue()
+        self.shell.type(b"1\r")
+        self.shell.expect(on_terminal(prompt(1), self.ENCODING))
+        self.shell.type(b"4\r")
+        self.shell.expect(on_terminal(PAUSE, self.ENCODING))
+        self.finish_at_the_pause()
 
     def finish(self):
         """Once the run has ended: its status was 0, and the shell's modes
