@@ -1,7 +1,8 @@
-// The console's stdio in a browser (Emscripten): the page is the console.
-// The reader's bytes come from what the user types on the page, and the
-// program's bytes go to the page as they are (GBK), which decodes them
-// itself. The streams that the rest of the layer passes along are not used.
+// The console's stdio in a browser (Emscripten): the page is the console,
+// reached through its port (Module.port, web/port.js). The reader's bytes
+// come from what the user types on the page, and the program's bytes go to
+// the page as they are (GBK), which decodes them itself. The streams that
+// the rest of the layer passes along are not used.
 #include <emscripten.h>
 
 #include <cstddef>
@@ -18,15 +19,15 @@ namespace {
 // takes a few hundred waits, not a million.
 // The body is JavaScript, which clang-format would lay out as C++.
 // clang-format off
-EM_ASYNC_JS(int, PageRead, (unsigned char* buffer, int capacity), {
-  const bytes = await Module.seqlistPage.read(capacity);
+EM_ASYNC_JS(int, PortRead, (unsigned char* buffer, int capacity), {
+  const bytes = await Module.port.read(capacity);
   HEAPU8.set(bytes, buffer);
   return bytes.length;
 });
 // clang-format on
 
-EM_JS(void, PageWrite, (const char* bytes, std::size_t size),
-      { Module.seqlistPage.write(HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(void, PortWrite, (const char* bytes, std::size_t size),
+      { Module.port.write(HEAPU8.slice(bytes, bytes + size)); });
 
 // What the page has handed over and the reader has not taken yet.
 constexpr int kChunk = 4096;
@@ -40,7 +41,7 @@ int chunk_taken = 0;
 
 int ConsoleNextByte(std::FILE* /*in*/) {
   if (chunk_taken == chunk_size) {
-    chunk_size = PageRead(chunk, kChunk);
+    chunk_size = PortRead(chunk, kChunk);
     chunk_taken = 0;
     if (chunk_size <= 0) {
       chunk_size = 0;
@@ -52,8 +53,10 @@ int ConsoleNextByte(std::FILE* /*in*/) {
 }
 
 void ConsoleWriteBytes(std::FILE* /*out*/, const char* bytes, std::size_t size) {
-  PageWrite(bytes, size);
+  PortWrite(bytes, size);
 }
 
 // The page shows every write at once.
 void ConsoleFlush(std::FILE* /*out*/) {}
+
+void ConsoleDropReadAhead() { chunk_taken = chunk_size; }

@@ -2,29 +2,58 @@
 // build only; the list's sources are untouched).
 //
 // - Every store the list's operations make: the web build compiles
-//   seq_list.cpp with -fsanitize-coverage=func,trace-stores, which calls
-//   __sanitizer_cov_store4 before each 4-byte store. That callback is the
-//   page's own (web/list_record.js), so that the store's own code offset
-//   stands first in the call stack the page sees, where the build's line
-//   table (web/program_source.py) turns it into the line of seq_list.cpp.
+//   seq_list.cpp with -fsanitize-coverage=trace-pc-guard,trace-stores. The
+//   compiler then calls __sanitizer_cov_trace_pc_guard at the start of each
+//   basic block and __sanitizer_cov_store4 before each 4-byte store; both
+//   are the page's own (web/list_record.js), which passes them to the port.
+//   The build's table (web/program_source.py) gives the source line of each
+//   store of each block, so the page knows the line of every store.
 // - Every call of the seven operations: the web build links with --wrap for
-//   each, so that the driver's calls come through here, where the page is
-//   told of the call with its arguments and of its end.
+//   each wrapper below (web/CMakeLists.txt reads their names from this
+//   file), so that every call, the driver's and the lab's, comes through
+//   here, where the page is told of the call with its arguments and of its
+//   end, with the result where the operation has one.
 // The page keeps only the stores into the run's one record.
 #include <emscripten.h>
 
+#include "list_operations_web.h"
 #include "seq_list.h"
 
 namespace {
 
 // The body is JavaScript, which clang-format would lay out as C++.
 // clang-format off
-EM_JS(void, PageEnter, (const char* name, int argument_count, int first, int second), {
-  Module.seqlistPage.enterCall(UTF8ToString(name), [first, second].slice(0, argument_count));
+EM_JS(void, PortEnter, (Operation operation, int argument_count, int first, int second), {
+  Module.port.enter(operation, [first, second].slice(0, argument_count));
+});
+
+EM_JS(void, PortLeave, (int has_result, int result), {
+  Module.port.leave(has_result ? result : undefined);
 });
 // clang-format on
 
-EM_JS(void, PageLeave, (int result), { Module.seqlistPage.leaveCall(result); });
+// Reports the call's end when it goes out of scope, with the result given.
+class Call {
+ public:
+  explicit Call(Operation operation, int argument_count = 0, int first = 0, int second = 0) {
+    PortEnter(operation, argument_count, first, second);
+  }
+  ~Call() { PortLeave(has_result_, result_); }
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+  Call(Call&&) = delete;
+  Call& operator=(Call&&) = delete;
+
+  int Returns(int result) {
+    has_result_ = 1;
+    result_ = result;
+    return result;
+  }
+
+ private:
+  int has_result_ = 0;
+  int result_ = 0;
+};
 
 }  // namespace
 
@@ -41,49 +70,39 @@ int __real__Z10InsertListR9ArrayListii(ArrayList& L, int index, int e);
 void __real__Z13OutputSeqList9ArrayList(ArrayList L);
 
 void __wrap__Z8InitListR9ArrayList(ArrayList& L) {
-  PageEnter("InitList", 0, 0, 0);
+  const Call call(Operation::kInitList);
   __real__Z8InitListR9ArrayList(L);
-  PageLeave(0);
 }
 
 void __wrap__Z11DestroyListR9ArrayList(ArrayList& L) {
-  PageEnter("DestroyList", 0, 0, 0);
+  const Call call(Operation::kDestroyList);
   __real__Z11DestroyListR9ArrayList(L);
-  PageLeave(0);
 }
 
 void __wrap__Z10PutSeqListR9ArrayListi(ArrayList& L, int n) {
-  PageEnter("PutSeqList", 1, n, 0);
+  const Call call(Operation::kPutSeqList, 1, n);
   __real__Z10PutSeqListR9ArrayListi(L, n);
-  PageLeave(0);
 }
 
 int __wrap__Z10LengthList9ArrayList(ArrayList L) {  // NOLINT(performance-unnecessary-value-param)
-  PageEnter("LengthList", 0, 0, 0);
-  const int length = __real__Z10LengthList9ArrayList(L);
-  PageLeave(length);
-  return length;
+  Call call(Operation::kLengthList);
+  return call.Returns(__real__Z10LengthList9ArrayList(L));
 }
 
 int __wrap__Z12PositionListR9ArrayListi(ArrayList& L, int index) {
-  PageEnter("PositionList", 1, index, 0);
-  const int element = __real__Z12PositionListR9ArrayListi(L, index);
-  PageLeave(element);
-  return element;
+  Call call(Operation::kPositionList, 1, index);
+  return call.Returns(__real__Z12PositionListR9ArrayListi(L, index));
 }
 
 int __wrap__Z10InsertListR9ArrayListii(ArrayList& L, int index, int e) {
-  PageEnter("InsertList", 2, index, e);
-  const int inserted = __real__Z10InsertListR9ArrayListii(L, index, e);
-  PageLeave(inserted);
-  return inserted;
+  Call call(Operation::kInsertList, 2, index, e);
+  return call.Returns(__real__Z10InsertListR9ArrayListii(L, index, e));
 }
 
 void __wrap__Z13OutputSeqList9ArrayList(
     ArrayList L) {  // NOLINT(performance-unnecessary-value-param)
-  PageEnter("OutputSeqList", 0, 0, 0);
+  const Call call(Operation::kOutputSeqList);
   __real__Z13OutputSeqList9ArrayList(L);
-  PageLeave(0);
 }
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)

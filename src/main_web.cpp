@@ -1,47 +1,53 @@
-// seqlist in a browser: the same demonstration as main.cpp, run by the page.
+// seqlist in a browser: the same demonstration as main.cpp, run by the page,
+// and after it the lab (lab_web.cpp), where the student calls the list's
+// operations on the same record by hand.
 //
-// The entry function also hands the page the one list of the run, so that
-// the page's view of the slots can read the record itself from the
-// module's memory: `length`, and the slots below it, after each console
-// write, and the recorder (list_record_web.cpp) can tell the stores into
-// the record from all others. With it go the numbers the view is drawn
-// from: the capacity and the batch limit. The page
-// learns here too that the run has ended, since the return from main is
-// not reported to it while Asyncify has the program waiting.
+// The program talks to the page through one object, Module.port
+// (web/port.js). Here it hands the page the run's one list, so that the
+// recording (list_record_web.cpp) can tell the stores into the record from
+// all others and the view can read it, with the numbers the view is drawn
+// from (the capacity and the batch limit) and the operations the lab
+// offers; and it tells the page that the demonstration has ended, which the
+// return from main would not, since Asyncify keeps the program waiting.
 #include <emscripten.h>
 
 #include "demonstration.h"
+#include "lab_web.h"
+#include "list_operations_web.h"
 
 namespace {
 
-// The page reads `length` at `length`, and `data[0]` .. `data[length - 1]`
-// from `data` on; nothing at or above the length.
+// Each operation the lab offers, in the order of Operation: its name, and its
+// parameters after L, blank-separated.
+EM_JS(void, PortOperation, (const char* name, const char* parameters),
+      { Module.port.operation(UTF8ToString(name), UTF8ToString(parameters)); });
+
 // The body is JavaScript, which clang-format would lay out as C++.
 // clang-format off
-EM_JS(void, PageShowList, (const int* data, const int* length, int capacity, int batch_limit), {
-  Module.seqlistPage.showList({
+EM_JS(void, PortList, (const int* data, const int* length, int capacity, int batch_limit), {
+  Module.port.list({
     capacity: capacity,
     batchLimit: batch_limit,
     dataAddress: data,
     lengthAddress: length,
     peek: function(address) { return HEAP32[address >> 2]; },
-    read: function() {
-      const stored = Math.max(0, Math.min(HEAP32[length >> 2], capacity));
-      return Array.from(HEAP32.subarray(data >> 2, (data >> 2) + stored));
-    },
   });
 });
 // clang-format on
 
-EM_JS(void, PageRunEnded, (int status), { Module.seqlistPage.runEnded(status); });
+EM_JS(void, PortEnded, (int status), { Module.port.ended(status); });
 
 }  // namespace
 
 int main() {
   // Value-initialised, as in main.cpp: the list's reports copy every slot.
   ArrayList list{};
-  PageShowList(list.data, &list.length, kListCapacity, kBatchLimit);
+  for (const OperationName& operation : kOperations) {
+    PortOperation(operation.name, operation.parameters);
+  }
+  PortList(list.data, &list.length, kListCapacity, kBatchLimit);
   const int status = RunDemonstration(list);
-  PageRunEnded(status);
+  PortEnded(status);
+  RunLab(list);
   return status;
 }

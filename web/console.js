@@ -1,21 +1,28 @@
-// The page's console for one run of the program: the program's output as
-// text in a log that a screen reader speaks, and a real text input for the
-// line being typed, which gives native editing, IME, paste, zoom and a
-// phone's keyboard.
+// The page's console: the program's output as text in a log that a screen
+// reader speaks, and a real text input for the line being typed, which
+// gives native editing, IME, paste, zoom and a phone's keyboard. It does
+// console work only; the program reaches it through the port (port.js).
 //
 // The rules are a console's in line mode:
-// - Enter sends the line with "\n"; the line is echoed after the prompt.
+// - Enter sends the line with "\n"; the line is echoed after the prompt,
+//   when the program starts reading it.
 // - Every character passes as its GBK bytes, tabs and blanks included (a
 //   pasted spreadsheet row "1\t2\t3" stays three numbers).
-// - Ctrl-D on an empty line ends the input; on a non-empty line it sends
-//   the line without a line end. The "end input" button does both.
-// - A paste with line breaks sends each line as Enter would, in time
-//   linear in its size.
+// - Ctrl-D on an empty line ends the input: every read that reaches the end
+//   gets nothing, as at a terminal's end of input, until the program stops
+//   reading (the run ends, or one of the lab's calls); on a non-empty line
+//   it sends the line without a line end. The "end input" button does both.
+// - A paste with line breaks (LF, CR LF or CR) sends each line as Enter
+//   would, in time linear in its size.
 // - The pause waits for one key, or a tap on its button; keys typed before
 //   it do not count.
+// - Once the run has ended the console takes no input, but for Enter,
+//   which the page takes to start another run, until the program reads
+//   again (the lab's PutSeqList).
 //
-// The program's side (called from its WebAssembly): read, waitForKey,
-// write, showList, runEnded. The page's side: the `events` it is given.
+// What the program has taken, in order (each line once, when it starts
+// reading it; each end of input; the key at the pause), goes to
+// `taken(entry)`: the session that a link replays.
 "use strict";
 (globalThis.SeqlistPage ??= {}).PageConsole = (() => {
   // How long the program may read a paste before the page gets a turn: about
@@ -23,44 +30,56 @@
   const YIELD_MS = 16;
   // How often the console is drawn at the most while output streams in.
   const DRAW_MS = 50;
+  // The output's finished lines are kept in groups of this many.
+  const LINES_IN_A_GROUP = 100;
+  const MODIFIERS = ["Shift", "Control", "Alt", "Meta", "Tab", "CapsLock"];
 
   return class PageConsole {
     // elements: {transcript, input, endInput, pressKey}; encode: text -> GBK
-    // bytes; events: {waiting(kind), wrote(text), list(list),
-    // ended(status), store(address), enter(name, args), leave(result),
-    // settle()}, where kind is "line" or "key".
-    constructor(elements, encode, events) {
+    // bytes; taken({line} | {ended: true} | {key: true}): see above, where
+    // `line` is the text with its line end, if it had one.
+    constructor(elements, encode, taken) {
       this.elements = elements;
       this.encode = encode;
-      this.events = events;
+      this.taken = taken;
       this.decoder = new TextDecoder("gbk");
-      // Input sent and not read yet, a line each, oldest first: its GBK bytes
-      // not read yet, and its text, echoed when the program starts reading it,
-      // so that an answer stands after the question that reads it.
-      this.lines = [];
-      this.inputEnded = false;
+      // Input sent and not read yet, oldest first: a line (its GBK bytes
+      // not read yet, its text and end, and whether it has been echoed), or
+      // the input's end ({ended: true}, and whether a read has reached it).
+      this.queue = [];
       this.reader = null; // {capacity, resolve} while the program waits for input
       this.keyWaiter = null; // resolves the pause's promise
-      this.pendingText = ""; // output not drawn yet
+      this.pending = []; // output not drawn yet, in order: the program's bytes, or an echo
+      this.finishedLines = null; // the transcript's block of its finished lines
+      this.tail = null; // and its last, unfinished line
       this.drawScheduled = false;
       this.lastDraw = 0;
       this.lastYield = performance.now();
       this.finished = false;
+      this.setReading(true);
     }
 
     // --- the program's side ---
 
-    // Up to `capacity` bytes of the input's next line, as soon as there are
-    // any; an empty array once the input has ended. While a long paste is
-    // read, the page is given a turn every frame or so, to draw and to take
-    // keys (Ctrl-D, say).
-    read(capacity) {
-      if (this.lines.length === 0 && !this.inputEnded) {
-        this.events.waiting("line");
-        return new Promise((resolve) => (this.reader = { capacity, resolve }));
+    // Up to `capacity` bytes of the input's next line as soon as there are
+    // any, or none where the input ends; `waiting()` is called when the
+    // program has to wait for them. While a long paste is read, the page is
+    // given a turn every frame or so, to draw and to take keys (Ctrl-D, say).
+    read(capacity, waiting) {
+      if (this.finished) {
+        this.finished = false; // the lab reads on
+        this.setReading(true);
+      }
+      if (this.queue.length === 0) {
+        const bytes = new Promise((resolve) => (this.reader = { capacity, resolve }));
+        waiting();
+        return bytes;
       }
       const bytes = this.take(capacity);
       if (performance.now() - this.lastYield < YIELD_MS) return bytes;
+      // The output of a long paste is drawn as it goes, not only once the
+      // timer of its draw has had a turn.
+      if (this.drawScheduled && performance.now() - this.lastDraw >= DRAW_MS) this.draw();
       // A message, not a timer: the browser holds back nested timers by 4 ms.
       return new Promise((resolve) => {
         const channel = new MessageChannel();
@@ -74,47 +93,24 @@
 
     waitForKey() {
       // Keys typed before the pause do not count.
-      this.lines = [];
+      this.queue = [];
       this.elements.input.value = "";
       this.elements.pressKey.hidden = false;
       this.elements.endInput.disabled = true;
-      this.events.waiting("key");
       return new Promise((resolve) => (this.keyWaiter = resolve));
     }
 
-    // What the program reports of its list (src/list_record_web.cpp).
-    recordStore(address) {
-      this.events.store(address);
-    }
-
-    recordBlock(guard) {
-      this.events.block(guard);
-    }
-
-    enterCall(name, args) {
-      this.events.enter(name, args);
-    }
-
-    leaveCall(result) {
-      this.events.leave(result);
-    }
-
     write(bytes) {
-      this.events.settle();
-      const text = this.decoder.decode(bytes, { stream: true });
-      this.show(text);
-      this.events.wrote(text);
+      this.show(bytes);
     }
 
-    showList(list) {
-      this.events.list(list);
-    }
-
-    runEnded(status) {
+    // The program reads nothing more until it reads again: after the run,
+    // and after each of the lab's calls.
+    finish() {
       this.finished = true;
+      this.queue = [];
+      this.setReading(false);
       this.draw();
-      this.elements.endInput.disabled = true;
-      this.events.ended(status);
     }
 
     // --- the user's side ---
@@ -123,8 +119,7 @@
     key(event) {
       if (this.finished || event.isComposing || event.keyCode === 229) return false;
       if (this.keyWaiter) {
-        if (["Shift", "Control", "Alt", "Meta", "Tab", "CapsLock"].includes(event.key))
-          return false;
+        if (MODIFIERS.includes(event.key)) return false;
         this.continueAfterPause();
         return true;
       }
@@ -161,8 +156,18 @@
     endInput() {
       if (this.finished || this.keyWaiter) return;
       if (this.elements.input.value !== "") this.sendLine(this.elements.input.value, "");
-      this.inputEnded = true;
-      this.wake();
+      this.end();
+    }
+
+    // A line as typed: with the line end that Enter sent, if it was sent so.
+    type(text) {
+      if (text.endsWith("\n")) this.sendLine(text.slice(0, -1), "\n");
+      else this.sendLine(text, "");
+    }
+
+    // The end of the input, as Ctrl-D on an empty line.
+    end() {
+      this.send({ ended: true, reached: false });
     }
 
     continueAfterPause() {
@@ -170,51 +175,59 @@
       const waiter = this.keyWaiter;
       this.keyWaiter = null;
       this.elements.pressKey.hidden = true;
+      this.taken({ key: true });
       waiter();
     }
 
     endOrSend() {
-      if (this.elements.input.value === "") {
-        this.inputEnded = true;
-        this.wake();
-      } else {
-        this.sendLine(this.elements.input.value, ""); // as a terminal: no line end
-      }
+      if (this.elements.input.value === "") this.end();
+      else this.sendLine(this.elements.input.value, ""); // as a terminal: no line end
     }
 
     sendLine(line, end) {
       if (end !== "" || line !== "") this.elements.input.value = "";
-      const text = line + end;
-      if (text !== "") this.lines.push({ bytes: this.encode(text), text, echoed: false });
-      this.wake();
+      if (line + end === "") return;
+      this.send({ bytes: this.encode(line + end), line, end, echoed: false });
     }
 
     // --- inside ---
 
-    wake() {
+    setReading(reading) {
+      this.elements.endInput.disabled = !reading;
+    }
+
+    send(entry) {
+      this.queue.push(entry);
       if (!this.reader) return;
       const { capacity, resolve } = this.reader;
       this.reader = null;
       resolve(this.take(capacity));
     }
 
-    // The next bytes of the oldest line, at most `capacity`.
+    // The next bytes of the oldest line, at most `capacity`; none where the
+    // input ends, which stays where it is for the reads after.
     take(capacity) {
-      const line = this.lines[0];
-      if (line === undefined) return new Uint8Array(0);
-      if (!line.echoed) {
-        line.echoed = true;
-        this.show(line.text);
+      const entry = this.queue[0];
+      if (entry.ended) {
+        if (!entry.reached) this.taken({ ended: true });
+        entry.reached = true;
+        return new Uint8Array(0);
       }
-      const bytes = line.bytes.subarray(0, capacity);
-      line.bytes = line.bytes.subarray(bytes.length);
-      if (line.bytes.length === 0) this.lines.shift();
+      if (!entry.echoed) {
+        entry.echoed = true;
+        this.show(entry.line + entry.end);
+        this.taken({ line: entry.line + entry.end });
+      }
+      const bytes = entry.bytes.subarray(0, capacity);
+      entry.bytes = entry.bytes.subarray(bytes.length);
+      if (entry.bytes.length === 0) this.queue.shift();
       return bytes;
     }
 
-    // Output is drawn in batches, however many writes the program made.
-    show(text) {
-      this.pendingText += text;
+    // Output is drawn in batches, however many writes the program made
+    // (the listing of a full list is a hundred), and decoded from GBK there.
+    show(piece) {
+      this.pending.push(piece);
       if (this.drawScheduled) return;
       this.drawScheduled = true;
       // Each draw lays the console out again, so a stream of output is drawn
@@ -223,13 +236,39 @@
       setTimeout(() => this.draw(), wait);
     }
 
+    // Each finished line of the output is a block of its own, in groups of
+    // LINES_IN_A_GROUP, so that a new line lays out only itself and its
+    // group, and a group out of view is not drawn at all, however long the
+    // output grows; the last, unfinished line stays text after them, beside
+    // the input box.
     draw() {
       this.drawScheduled = false;
       this.lastDraw = performance.now();
-      if (this.pendingText === "") return;
-      this.elements.transcript.append(this.pendingText);
-      this.pendingText = "";
-      this.elements.input.scrollIntoView({ block: "nearest" });
+      if (this.pending.length === 0) return;
+      let text = "";
+      for (const piece of this.pending) {
+        text += typeof piece === "string" ? piece : this.decoder.decode(piece, { stream: true });
+      }
+      this.pending = [];
+      const transcript = this.elements.transcript;
+      if (!this.tail || this.tail.parentNode !== transcript) {
+        this.finishedLines = document.createElement("div");
+        this.tail = document.createTextNode("");
+        transcript.replaceChildren(this.finishedLines, this.tail);
+      }
+      const lines = (this.tail.data + text).split("\n");
+      this.tail.data = lines.pop();
+      let group = this.finishedLines.lastElementChild;
+      for (const line of lines) {
+        if (!group || group.childElementCount >= LINES_IN_A_GROUP) {
+          group = document.createElement("div");
+          group.className = "lines";
+          this.finishedLines.append(group);
+        }
+        const block = document.createElement("div");
+        block.textContent = line + "\n";
+        group.append(block);
+      }
     }
   };
 })();

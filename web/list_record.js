@@ -3,14 +3,15 @@
 // operations with -fsanitize-coverage=trace-pc-guard,trace-stores: the
 // compiler calls the first of these at the start of each basic block, with
 // the block's own guard, and the second before each 4-byte store, with its
-// address. The page (stepper.js) keeps the stores into the run's record and
-// finds each one's source line from the block and its place in it.
+// address. Both go to the program's port (port.js), whose recorder keeps
+// the stores into the run's record and finds each one's source line from
+// the block and its place in it.
 mergeInto(LibraryManager.library, {
   __sanitizer_cov_trace_pc_guard_init: function () {},
   __sanitizer_cov_trace_pc_guard: function (guard) {
-    Module.seqlistPage.recordBlock(guard);
+    Module.port.block(guard);
   },
   __sanitizer_cov_store4: function (address) {
-    Module.seqlistPage.recordStore(address);
+    Module.port.store(address);
   },
 });

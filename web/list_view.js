@@ -1,17 +1,23 @@
-// The view of the run's one ArrayList: its slots in a grid, ten to a row,
-// and a strip of its elements that stays next to the console.
+// The view of the run's one ArrayList, at the step the stepper shows
+// (stepper.js): its slots in a grid, ten to a row, with `length`; a strip of
+// its elements beside the console; and a sentence on the step's call.
 //
-// The grid shows the record as the stepper (stepper.js) hands it over, as
-// it was right after one recorded store: the slots below `length` with their
-// elements, a slot at or above `length` that was written as written but
-// outside the list (during a batch, and during the shift before `length`
-// grows), the rest empty. The slots the current call has stored to are
-// marked (a batch, the moved elements, the inserted one). The strip reads
-// the record from memory after each console write. Each call that changes
-// the list, or refuses to, is said in one sentence, politely, to a screen
-// reader, from the call's own arguments and recorded stores.
+// A slot below `length` shows its element; a slot at or above it that was
+// written shows its value as written but outside the list (during a batch,
+// and during the shift before `length` grows); the rest are empty. The
+// slots the step's call has stored to so far are marked (a batch, the moved
+// elements, the inserted one), and the slot or the length that the step
+// stored to is outlined. Only the slots that a step changed are drawn
+// again. Every value is whole in its slot, however wide.
 "use strict";
 (globalThis.SeqlistPage ??= {}).ListView = (() => {
+  // A value longer than this is set smaller, so that it fits its slot.
+  const LONG_VALUE = 6;
+  // The most slots drawn in one frame: a frame's layout and painting stay
+  // short however many slots a step changed (all of them, at the end of a
+  // long shift).
+  const SLOTS_PER_FRAME = 10;
+
   function element(tag, className, text) {
     const node = document.createElement(tag);
     if (className) node.className = className;
@@ -21,15 +27,16 @@
 
   return class ListView {
     // container: the view's section; strip: the element beside the console;
-    // words(): the current language's view words. The pace of the changes
-    // is the stepper's.
+    // words(): the current language's view words.
     constructor(container, strip, words) {
       this.container = container;
       this.strip = strip;
       this.words = words;
-      this.list = null; // what the program handed over: capacity, batchLimit, read()
-      this.read = []; // the elements read last, for the strip
-      this.sentence = null; // [name, ...arguments] of the last change's words
+      this.record = null; // what the program handed over: capacity, batchLimit
+      this.undrawn = new Set();
+      this.frame = 0; // the frame that draws more of the undrawn slots
+      this.state = null; // the StepState last shown
+      this.step = null;
       this.heading = element("h2");
       this.lengthLine = element("p", "length");
       this.lengthField = element("output");
@@ -38,125 +45,81 @@
       this.grid = element("div", "slots");
       this.grid.setAttribute("role", "list");
       this.legend = element("p", "legend");
-      this.step = element("p", "step");
-      this.step.id = "list-step";
-      this.step.setAttribute("aria-live", "polite");
+      this.sentence = element("p", "step");
+      this.sentence.id = "list-step";
       this.why = element("p", "why");
-      // Every change of the run, in order: what the live sentence said.
-      this.history = element("ol", "history");
-      this.history.id = "list-history";
       container.replaceChildren(
         this.heading,
         this.lengthLine,
         this.grid,
         this.legend,
-        this.step,
-        this.history,
+        this.sentence,
         this.why,
       );
+      this.stripLabel = element("span", "strip-label");
+      this.stripLength = element("code", "strip-length");
+      this.stripValues = element("span", "strip-values");
+      strip.replaceChildren(this.stripLabel, this.stripLength, " ", this.stripValues);
       this.relabel();
     }
 
     // A new run: the program hands over its list.
-    attach(list) {
-      this.stop();
-      this.list = list;
-      this.slots = [];
+    attach(record) {
+      this.record = record;
+      this.undrawn = new Set(); // the slots that changed and are not drawn yet
+      cancelAnimationFrame(this.frame);
+      this.frame = 0;
+      delete this.container.dataset.drawing;
+      this.state = null; // until the first step: every slot is empty
+      this.step = null;
+      this.sentenceCall = null;
+      this.sentenceLengthDone = false;
       const slots = [];
-      for (let position = 1; position <= list.capacity; ++position) {
+      const elements = [];
+      for (let position = 1; position <= record.capacity; ++position) {
         const slot = element("div", "slot");
         slot.dataset.position = String(position);
         slot.setAttribute("role", "listitem");
         slot.append(element("span", "position", String(position)), element("span", "value"));
-        if (position === list.batchLimit) slot.classList.add("limit");
-        if (position === list.capacity) slot.classList.add("capacity");
+        // The batch limit's slot and the capacity's keep their mark.
+        if (position === record.batchLimit) slot.dataset.kind = "limit";
+        if (position === record.capacity) slot.dataset.kind = "capacity";
+        slot.className = ["slot", slot.dataset.kind].filter(Boolean).join(" ");
         slots.push(slot);
+        const shown = element("span", "strip-element");
+        shown.hidden = true;
+        elements.push(shown);
       }
-      this.grid.replaceChildren(...slots);
-      this.history.replaceChildren();
       this.slots = slots;
-      this.drawRecorded({ length: 0, written: new Map() }, null);
-      this.read = [];
-      this.drawStrip();
+      this.elements = elements;
+      this.grid.replaceChildren(...slots);
+      this.stripValues.replaceChildren("[ ", ...elements, "]");
       this.relabel();
     }
 
-    // After a console write: the strip shows the record as it is now.
-    update() {
-      if (!this.list) return;
-      this.read = this.list.read();
-      this.drawStrip();
-    }
-
-    // The record right after a recorded step: {length, written}, and the
-    // step itself (null before the first).
-    drawRecorded(state, step) {
-      if (!this.list) return;
-      this.slots.forEach((slot, i) => {
-        const inside = i < state.length;
-        const value = state.written.has(i) ? state.written.get(i) : inside ? 0 : null;
-        this.setSlot(slot, value, inside);
-        slot.classList.remove("batch", "moved", "inserted", "stored");
-      });
-      const call = step && step.call;
-      if (call) {
-        const inserted = call.name === "InsertList" ? call.args[0] - 1 : -1;
-        for (const done of call.steps) {
-          if (done.number > step.number || done.field !== "data") continue;
-          const slot = this.slots[done.index];
-          if (call.name === "PutSeqList") slot.classList.add("batch");
-          else if (
-            done.index === inserted &&
-            done === call.steps.filter((s) => s.field === "data").at(-1)
-          )
-            slot.classList.add("inserted");
-          else if (call.name === "InsertList") slot.classList.add("moved");
-        }
-        if (step.field === "data") this.slots[step.index].classList.add("stored");
+    // The record at the stepper's step (a StepState); `changed`: the slots
+    // to draw again.
+    showStep(state, step, changed) {
+      if (!this.record) return;
+      this.state = state;
+      this.step = step;
+      for (const slot of changed) this.undrawn.add(slot);
+      this.drawSome();
+      const length = String(state.length);
+      if (length !== this.lengthField.value) {
+        this.container.dataset.length = length;
+        this.lengthField.value = length;
+        this.stripLength.textContent = `L.length = ${length}`;
       }
-      this.lengthLine.classList.toggle("stored", Boolean(step && step.field === "length"));
-      this.container.dataset.length = String(state.length);
-      this.lengthField.value = String(state.length);
-    }
-
-    // A call has ended: what it did to the list, in one sentence.
-    callEnded(call) {
-      if (!this.list) return;
-      const words = this.words();
-      const data = call.steps.filter((s) => s.field === "data");
-      const length = call.steps.filter((s) => s.field === "length").at(-1);
-      const before = call.lengthBefore;
-      if (call.name === "InitList") {
-        this.say("initial");
-      } else if (call.name === "PutSeqList") {
-        if (call.steps.length === 0 && call.args[0] > this.list.batchLimit - before) {
-          this.say("batchRefused", call.args[0], before, this.list.batchLimit);
-        } else if (data.length > 0) {
-          const indices = data.map((s) => s.index);
-          this.say(
-            "batch",
-            data.length,
-            words.range(Math.min(...indices) + 1, Math.max(...indices) + 1),
-            before,
-            length ? length.value : before,
-          );
-        }
-      } else if (call.name === "InsertList") {
-        const [position, e] = call.args;
-        if (call.result === 0) {
-          this.say("insertionRefused", position, before);
-        } else {
-          const moved = data.length - 1;
-          this.say(
-            "insertion",
-            position,
-            e,
-            moved,
-            words.range(position, before),
-            before,
-            length ? length.value : before,
-          );
-        }
+      this.lengthLine.classList.toggle("stored", state.lengthStored);
+      // The sentence changes with the call, and once the call has stored
+      // the length.
+      const call = step ? step.call : null;
+      const lengthDone = Boolean(call && call.lengthStep && step.number >= call.lengthStep.number);
+      if (call !== this.sentenceCall || lengthDone !== this.sentenceLengthDone) {
+        this.sentenceCall = call;
+        this.sentenceLengthDone = lengthDone;
+        this.saySentence();
       }
     }
 
@@ -166,84 +129,105 @@
       this.heading.replaceChildren(words.heading, " ", element("span", "sub", "ArrayList L"));
       this.container.setAttribute("aria-label", words.heading);
       this.strip.setAttribute("aria-label", words.strip);
-      if (this.list) {
-        const { capacity, batchLimit } = this.list;
-        this.grid.setAttribute("aria-label", words.slots(capacity));
-        this.slots[batchLimit - 1].title = words.limitTitle(batchLimit);
-        this.slots[capacity - 1].title = words.capacityTitle(capacity);
-        this.why.textContent = words.why(batchLimit, capacity);
-        const swatch = (name, text) => {
-          const entry = element("span");
-          entry.append(element("span", `swatch ${name}`), ` ${text}`);
-          return entry;
-        };
-        this.legend.replaceChildren(
-          swatch("batch", words.legendBatch),
-          swatch("moved", words.legendMoved),
-          swatch("inserted", words.legendInserted),
-          swatch("limit", words.legendLimit(batchLimit)),
-          swatch("capacity", words.legendCapacity(capacity)),
-        );
-        for (const slot of this.slots) this.label(slot);
+      this.stripLabel.textContent = words.stripLabel;
+      if (!this.record) return;
+      const { capacity, batchLimit } = this.record;
+      this.grid.setAttribute("aria-label", words.slots(capacity));
+      this.slots[batchLimit - 1].title = words.limitTitle(batchLimit);
+      this.slots[capacity - 1].title = words.capacityTitle(capacity);
+      this.why.textContent = words.why(batchLimit, capacity);
+      const swatch = (name, text) => {
+        const entry = element("span");
+        entry.append(element("span", `swatch ${name}`), ` ${text}`);
+        return entry;
+      };
+      this.legend.replaceChildren(
+        swatch("batch", words.legendBatch),
+        swatch("moved", words.legendMoved),
+        swatch("inserted", words.legendInserted),
+        swatch("limit", words.legendLimit(batchLimit)),
+        swatch("capacity", words.legendCapacity(capacity)),
+      );
+      for (let index = 0; index < capacity; ++index) {
+        if (this.state) {
+          this.drawSlot(index);
+        } else {
+          this.slots[index].setAttribute(
+            "aria-label",
+            `${words.position(index + 1)}: ${words.empty}`,
+          );
+        }
       }
-      this.drawStrip();
-      if (this.sentence) this.step.textContent = this.sentenceText(this.sentence);
-      for (const entry of this.history.children) {
-        entry.textContent = this.sentenceText(JSON.parse(entry.dataset.sentence));
-      }
+      if (this.state) this.saySentence();
+    }
+
+    // A slot's element (a position and a value) drawn as slot `index` of
+    // `state`, the record at a step; returns its value as drawn ("" for an
+    // empty slot) and whether it is inside the list. The step's row
+    // (step_slots.js) draws its slots with it too.
+    // Only what differs is written, since a step redraws many slots at once
+    // at the end of a long shift.
+    static drawSlot(slot, state, index, words) {
+      const inside = index < state.length;
+      const text = inside || state.written[index] ? String(state.values[index]) : "";
+      const field = slot.lastChild;
+      if (field.textContent !== text) field.textContent = text;
+      const classes = ["slot", slot.dataset.kind];
+      if (text.length > LONG_VALUE) classes.push("long");
+      if (text !== "") classes.push(inside ? "filled" : "outside");
+      const mark = state.markAt(index);
+      if (mark) classes.push(mark);
+      if (state.stored === index) classes.push("stored");
+      const className = classes.filter(Boolean).join(" ");
+      if (slot.className !== className) slot.className = className;
+      const said = text === "" ? words.empty : inside ? text : words.outside(text);
+      const label = `${words.position(index + 1)}: ${said}`;
+      if (slot.getAttribute("aria-label") !== label) slot.setAttribute("aria-label", label);
+      return [text, inside];
     }
 
     // --- inside ---
 
-    say(name, ...args) {
-      this.sentence = [name, ...args];
-      this.step.textContent = this.sentenceText(this.sentence);
-      const entry = element("li", "", this.step.textContent);
-      entry.dataset.sentence = JSON.stringify(this.sentence);
-      this.history.append(entry);
+    // Draws the slots that a step changed, SLOTS_PER_FRAME of them in a
+    // frame, so that no frame has all of a long shift's to lay out and
+    // paint; the container says it is drawing meanwhile.
+    drawSome() {
+      let left = SLOTS_PER_FRAME;
+      for (const slot of this.undrawn) {
+        if (left-- === 0) break;
+        this.undrawn.delete(slot);
+        this.drawSlot(slot);
+      }
+      if (this.undrawn.size === 0) {
+        delete this.container.dataset.drawing;
+      } else {
+        this.container.dataset.drawing = "true";
+        if (!this.frame) {
+          this.frame = requestAnimationFrame(() => {
+            this.frame = 0;
+            this.drawSome();
+          });
+        }
+      }
     }
 
-    // The words of [name, ...arguments] in the language now chosen.
-    sentenceText([name, ...args]) {
-      const text = this.words()[name];
-      return typeof text === "function" ? text(...args) : text;
+    drawSlot(index) {
+      const [text, inside] = ListView.drawSlot(this.slots[index], this.state, index, this.words());
+      const shown = this.elements[index];
+      shown.hidden = !inside;
+      if (inside && shown.textContent !== `${text} `) shown.textContent = `${text} `;
     }
 
-    drawStrip() {
-      const words = this.words();
-      const shown = this.read;
-      this.strip.replaceChildren(
-        element("span", "strip-label", words.stripLabel),
-        element("code", "strip-length", `L.length = ${shown.length}`),
-        " ",
-        element("span", "strip-values", `[ ${shown.join(" ")}${shown.length ? " " : ""}]`),
-      );
-    }
-
-    // `value` null: an empty slot; `inside`: below length.
-    setSlot(slot, value, inside) {
-      const field = slot.querySelector(".value");
-      slot.classList.toggle("filled", value !== null && inside);
-      slot.classList.toggle("outside", value !== null && !inside);
-      field.textContent = value === null ? "" : String(value);
-      this.label(slot);
-    }
-
-    label(slot) {
-      const words = this.words();
-      const value = slot.querySelector(".value").textContent;
-      const shown =
-        value === ""
-          ? words.empty
-          : slot.classList.contains("outside")
-            ? words.outside(value)
-            : value;
-      slot.setAttribute("aria-label", `${words.position(Number(slot.dataset.position))}: ${shown}`);
-    }
-
-    stop() {
-      this.sentence = null;
-      delete this.container.dataset.animating;
+    // What the step's call does: the length's change only once the call
+    // has stored it.
+    saySentence() {
+      const call = this.sentenceCall;
+      this.sentence.textContent = call
+        ? this.words().callSentence(call, {
+            lengthDone: this.sentenceLengthDone,
+            batchLimit: this.record.batchLimit,
+          })
+        : "";
     }
   };
 })();

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the one-file page: index.html with its style sheet, its scripts and
-the program's WebAssembly put inside it, so that the page works when it is
-opened from a file, offline, from any folder.
+"""Writes the one-file page: the site's index.html (whose style sheet is
+inside it already) with its scripts and the program's WebAssembly put
+inside it, so that the page works when it is opened from a file, offline,
+from any folder.
 
 usage: one_file_page.py SITE_DIR OUTPUT
 
-The files to put in are the ones index.html names; the WebAssembly goes in
-as base64, as globalThis.SEQLIST_WASM, which the page compiles instead of
-fetching seqlist.wasm.
+The scripts to put in are the ones index.html names; the WebAssembly goes
+in as base64, as globalThis.SEQLIST_WASM, which the page compiles instead
+of fetching seqlist.wasm.
 """
 
 import base64
@@ -15,7 +16,6 @@ import os
 import re
 import sys
 
-STYLE = re.compile(r'<link rel="stylesheet" href="([^"]+)">')
 SCRIPT = re.compile(r'<script defer src="([^"]+)"></script>')
 
 
@@ -47,10 +47,9 @@ def main():
             code = inline_script(f'globalThis.SEQLIST_WASM = "{wasm}";') + "\n" + code
         return code
 
-    page, styles = STYLE.subn(lambda m: "<style>\n" + read(m.group(1)) + "\n</style>", page)
     page = SCRIPT.sub(script, page)
-    if styles == 0 or "seqlist.js" not in inlined or "page.js" not in inlined:
-        sys.exit("one_file_page.py: index.html names no style sheet, or not the program")
+    if "seqlist.js" not in inlined or "page.js" not in inlined:
+        sys.exit("one_file_page.py: index.html does not name the program and the page's script")
     with open(output, "w", encoding="utf-8") as f:
         f.write(page)
 

@@ -1,21 +1,20 @@
 // The seqlist page's wiring: the language, the program (seqlist.js and its
 // WebAssembly, compiled once and instantiated afresh for every run, so that
-// each run starts from an empty list), the console, the view of the list,
-// the status line, and what is said when something fails.
+// each run starts from an empty list) and its port, the console, the
+// recording with the stepper and the views of the list, the lab, a link
+// that replays the run, the status line, what is said to a screen reader,
+// and what is said when something fails.
 "use strict";
 (() => {
-  const { WORDS, PageConsole, ListView, Recorder, Stepper, PROGRAM_SOURCE, gbkEncoder } =
-    globalThis.SeqlistPage;
-  const LANGUAGE_KEY = "seqlist-language";
-  // The program's texts that the page recognises in its output, to say what
-  // the program waits for.
-  const PROGRAM = {
-    countQuestion: "[WAITING] 请输入需要插入多少数据：",
-    announcement: /请输入 (-?\d+) 个数据（/,
-    elementPrompt: /正在输入第 (\d+) 个数据：$/,
-  };
-  // Enough of the output's end to hold the longest question.
-  const TAIL_CHARACTERS = 200;
+  const page = globalThis.SeqlistPage;
+  const { WORDS, PageConsole, Recorder, ListView, StepSlots, CallLog, Stepper, ProgramPort } = page;
+  const { Lab, Session, Replay, PROGRAM_SOURCE, gbkEncoder } = page;
+  // A script of the page's that did not load, or failed as it ran, leaves
+  // its part missing: the page does not start, and says so (index.html).
+  const parts = { WORDS, PageConsole, Recorder, ListView, StepSlots, CallLog, Stepper };
+  Object.assign(parts, { ProgramPort, Lab, Session, Replay, PROGRAM_SOURCE, gbkEncoder });
+  const missing = Object.keys(parts).filter((name) => !parts[name]);
+  if (missing.length > 0) throw new Error(`the page's parts ${missing.join(", ")} are missing`);
 
   const $ = (id) => document.getElementById(id);
   const elements = {
@@ -26,14 +25,36 @@
   };
   const status = $("status");
   const failure = $("failure");
+  const notice = $("link-notice");
   const again = $("again");
-  const languageSwitch = $("language");
-  const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
+  const announcer = $("announcer");
   const encode = gbkEncoder();
 
-  let language = chooseLanguage();
-  const words = () => WORDS[language];
+  const words = () => WORDS[document.documentElement.lang === "en" ? "en" : "zh"];
+  // A phone's keyboard for numbers where it has a minus sign; iOS's has none.
+  const iOS =
+    /iPad|iPhone|iPod/.test(navigator.userAgent) ||
+    (navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1);
+  const numberInputMode = iOS ? "text" : "numeric";
+
+  // Says `text` once to a screen reader, politely: only at a change of the
+  // run's state, a result of the lab, and a move of the stepper's.
+  let sayFrame = 0;
+  function announce(text) {
+    cancelAnimationFrame(sayFrame);
+    announcer.textContent = "";
+    sayFrame = requestAnimationFrame(() => (announcer.textContent = text));
+  }
+
   const view = new ListView($("list-view"), $("list-strip"), () => words().view);
+  const stepSlots = new StepSlots($("step-slots"), () => words().view);
+  const callLog = new CallLog(
+    $("call-log"),
+    () => words().view,
+    () => ({
+      batchLimit: current.record?.batchLimit ?? 0,
+    }),
+  );
   const stepper = new Stepper(
     {
       count: $("step-count"),
@@ -47,88 +68,83 @@
       source: $("source"),
     },
     PROGRAM_SOURCE,
-    view,
+    [view, stepSlots],
     () => words().stepper,
-    () => reducedMotion.matches,
+    announce,
+  );
+  const lab = new Lab(
+    { section: $("lab"), operations: $("lab-operations"), result: $("lab-result") },
+    () => words().lab,
+    {
+      calling(name, args) {
+        current.session.called(name, args);
+        stepper.follow();
+      },
+      said: announce,
+    },
   );
 
-  let current = null; // the console of the run under way, or of the run that ended
+  // The run under way, or the one that ended: its console, recorder, port,
+  // session, the record the program handed over, and the replay feeding it.
+  let current = {};
   let statusWords = ["loading"]; // [name, ...arguments] of the status shown
   let failureWords = null; // [name, ...arguments] of the failure shown
+  let noticeWords = null; // [name, ...arguments] of the link's notice shown
   let compiled = null; // the program's WebAssembly module, once compiled
-  let run = null; // what the page knows of the run's output
+  // The session that the page's link carries, replayed by the first run.
+  let linked = Session.read(decodeURIComponent(location.hash.slice(1)));
 
   // --- language ---
 
-  // The choice made with the switch; otherwise the first of the browser's
-  // languages that is Chinese or English; otherwise Chinese.
-  function chooseLanguage() {
-    try {
-      const saved = localStorage.getItem(LANGUAGE_KEY);
-      if (saved in WORDS) return saved;
-    } catch {
-      // no storage (a file opened in a private window, say)
-    }
-    for (const tag of navigator.languages ?? [navigator.language]) {
-      const primary = String(tag).toLowerCase().split("-")[0];
-      if (primary in WORDS) return primary;
-    }
-    return "zh";
-  }
-
   function showLanguage() {
     const w = words();
-    document.documentElement.lang = language === "zh" ? "zh-CN" : "en";
     document.title = w.title;
-    $("heading").textContent = w.heading;
-    $("intro").textContent = w.intro;
-    languageSwitch.textContent = w.switchLabel;
-    languageSwitch.lang = language === "zh" ? "en" : "zh-CN";
-    languageSwitch.title = w.switchTitle;
+    $("language").title = w.switchTitle;
     $("run").setAttribute("aria-label", w.console);
     elements.transcript.setAttribute("aria-label", w.transcript);
     elements.input.setAttribute("aria-label", w.input);
     elements.input.placeholder = w.placeholder;
-    elements.endInput.textContent = w.endInput;
     elements.endInput.title = w.endInputTitle;
-    elements.pressKey.textContent = w.pressKey;
     elements.pressKey.title = w.pressKeyTitle;
-    again.textContent = w.again;
-    $("download").textContent = w.download;
-    const s = w.stepper;
-    $("stepper-heading").textContent = s.heading;
-    $("stepper-intro").textContent = s.intro;
-    $("step-slider").setAttribute("aria-label", s.slider);
-    for (const name of ["home", "back", "forward", "end"]) $(`step-${name}`).textContent = s[name];
+    $("step-slider").setAttribute("aria-label", w.stepper.slider);
+    $("link").setAttribute("aria-label", w.share.field);
     stepper.relabel();
+    view.relabel();
+    stepSlots.relabel();
+    callLog.relabel();
+    lab.relabel();
     say(...statusWords);
     if (failureWords) showFailure(...failureWords);
-    view.relabel();
+    if (noticeWords) showNotice(...noticeWords);
   }
 
-  languageSwitch.addEventListener("click", () => {
-    language = language === "zh" ? "en" : "zh";
-    try {
-      localStorage.setItem(LANGUAGE_KEY, language);
-    } catch {
-      // remembered for this visit only
-    }
+  $("language").addEventListener("click", () => {
+    page.setLanguage(document.documentElement.lang === "en" ? "zh" : "en");
     showLanguage();
   });
 
-  // --- status and failures ---
+  // --- status, notices and failures ---
 
-  function say(name, ...args) {
-    statusWords = [name, ...args];
-    const text = words().status[name];
-    status.textContent = typeof text === "function" ? text(...args) : text;
+  function textOf(table, [name, ...args]) {
+    const text = table[name];
+    return typeof text === "function" ? text(...args) : text;
+  }
+
+  function say(...named) {
+    statusWords = named;
+    status.textContent = textOf(words().status, named);
+  }
+
+  function showNotice(...named) {
+    noticeWords = named;
+    notice.textContent = textOf(words().share, named);
+    notice.hidden = false;
   }
 
   function showFailure(name, ...args) {
     failureWords = [name, ...args];
-    const text = words().failure[name];
     failure.replaceChildren(
-      document.createTextNode(typeof text === "function" ? text(...args) : text),
+      document.createTextNode(textOf(words().failure, failureWords)),
       document.createElement("br"),
       document.createTextNode(words().failure.advice),
     );
@@ -168,60 +184,117 @@
     return compiled;
   }
 
-  // What the page takes from the output of the run under way.
-  function newRun() {
-    return {
-      tail: "", // the output's end
-      announced: 0, // the count PutSeqList announced
-    };
+  // What the program waits for, as the status says it: the count (the
+  // driver's read, outside any operation), an element of PutSeqList's batch
+  // (with its position in the list), a key, the lab's next call.
+  function waiting(kind) {
+    const run = current;
+    if (kind === "key") {
+      say("key");
+      announce(words().said.pause);
+    } else if (kind === "call") {
+      run.console.finish();
+      say("call", run.exitStatus);
+      lab.showBusy();
+    } else {
+      const call = run.recorder.call;
+      if (call && call.name === "PutSeqList") {
+        const stored = call.steps.filter((s) => s.field === "data").length;
+        say("element", call.lengthBefore + stored + 1, stored + 1, call.args[0]);
+      } else {
+        say(call || run.ended ? "line" : "count");
+      }
+    }
+    run.replay?.waiting(kind);
   }
 
-  // What the program asks for, from its last words.
-  function asked() {
-    if (run.tail.endsWith(PROGRAM.countQuestion)) return ["count"];
-    const prompt = run.tail.match(PROGRAM.elementPrompt);
-    if (prompt) return ["element", Number(prompt[1]), run.announced];
-    return ["line"];
+  // The program has handed over its record and what can be done to it.
+  function listed(record) {
+    const run = current;
+    run.record = record;
+    stepper.reset(run.recorder.steps, record.capacity);
+    lab.attach(run.port, numberInputMode);
+    if (run.replay && !run.replay.fits(record.operations)) {
+      showNotice("malformed");
+      run.replay = null;
+    }
   }
 
-  function heard(text) {
-    run.tail = (run.tail + text).slice(-TAIL_CHARACTERS);
-    const announcement = text.match(PROGRAM.announcement);
-    if (announcement) run.announced = Number(announcement[1]);
-    view.update();
+  function ended(exitStatus) {
+    const run = current;
+    run.ended = true;
+    run.exitStatus = exitStatus;
+    run.console.finish();
+    say("call", exitStatus);
+    announce(words().said.ended(exitStatus));
+    again.hidden = false;
+    callLog.labBegins();
+    lab.open();
+  }
+
+  function callEnded(call) {
+    callLog.add(call);
+    const sentence = callLog.said(call);
+    lab.callEnded(call, CallLog.written(call), sentence);
+    // A refused batch changes what the run does next; the console says the
+    // rest.
+    if (call.name === "PutSeqList" && call.steps.length === 0 && !current.ended) {
+      announce(sentence);
+    }
+  }
+
+  function replayEnded(run, outcome) {
+    if (outcome.stopped) {
+      showNotice("mismatch", outcome.stopped, outcome.of);
+      return;
+    }
+    const count = run.recorder.steps.length;
+    const step = run.replay.step;
+    if (step > count) {
+      showNotice("noSuchStep", step, count);
+    } else {
+      if (step > 0) stepper.go(step);
+      showNotice("replayed", step, count);
+      announce(notice.textContent);
+    }
   }
 
   async function start() {
+    current.port?.close();
     again.hidden = true;
     elements.pressKey.hidden = true;
-    elements.endInput.disabled = false;
     elements.transcript.replaceChildren();
     elements.input.value = "";
-    run = newRun();
+    elements.input.disabled = false;
+    if (document.activeElement !== $("language")) elements.input.focus();
     say("loading");
-    const recorder = new Recorder(PROGRAM_SOURCE, {
+    const session = new Session();
+    const run = { session, ended: false, record: null, replay: null };
+    run.console = new PageConsole(elements, encode, (entry) => session.taken(entry));
+    run.recorder = new Recorder(PROGRAM_SOURCE, {
       step: () => stepper.recorded(),
-      callEnded: (call) => view.callEnded(call),
+      callEnded,
     });
-    stepper.reset(recorder.steps);
-    const pageConsole = new PageConsole(elements, encode, {
-      waiting: (kind) => say(...(kind === "key" ? ["key"] : asked())),
-      wrote: heard,
-      store: (address) => recorder.store(address),
-      block: (guard) => recorder.block(guard),
-      enter: (name, args) => recorder.enter(name, args),
-      leave: (result) => recorder.leave(result),
-      settle: () => recorder.settle(),
-      list: (list) => {
-        recorder.attach(list);
-        view.attach(list);
-      },
-      ended: (exitStatus) => {
-        say("ended", exitStatus);
-        again.hidden = false;
-      },
-    });
-    current = pageConsole;
+    run.port = new ProgramPort(run.console, run.recorder, view, { listed, waiting, ended });
+    stepper.reset(run.recorder.steps, 0);
+    if (linked && !linked.refused) {
+      run.replay = new Replay(
+        linked,
+        {
+          line: (text) => run.console.type(text),
+          end: () => run.console.end(),
+          key: () => run.console.continueAfterPause(),
+          call: (name, args) => lab.call(name, args),
+        },
+        (outcome) => replayEnded(run, outcome),
+      );
+      showNotice("replaying");
+    } else if (linked?.refused) {
+      showNotice(linked.refused, linked.version);
+    }
+    linked = null;
+    current = run;
+    callLog.clear();
     let module;
     try {
       module = await compileProgram();
@@ -231,7 +304,7 @@
     }
     try {
       await globalThis.createSeqlist({
-        seqlistPage: pageConsole,
+        port: run.port,
         instantiateWasm(imports, done) {
           WebAssembly.instantiate(module, imports).then(
             (instance) => done(instance, module),
@@ -245,53 +318,68 @@
       });
     } catch (error) {
       fail("abort", String(error));
-      return;
     }
-    if (document.activeElement !== languageSwitch) elements.input.focus();
   }
 
   // --- the user ---
 
   elements.input.addEventListener("keydown", (event) => {
-    if (!current) return;
-    if (current.finished) {
-      if (event.key === "Enter" && !event.isComposing) {
+    const run = current;
+    if (!run.console) return;
+    if (run.console.finished) {
+      if (event.key === "Enter" && !event.isComposing && !failureWords) {
         event.preventDefault();
         start();
       }
       return;
     }
-    if (current.key(event)) event.preventDefault();
+    if (run.console.key(event)) event.preventDefault();
   });
   // A paste within one line is the input box's own; one with line breaks
   // sends its lines, which an input box would join.
   elements.input.addEventListener("paste", (event) => {
     const text = event.clipboardData.getData("text/plain");
-    if (!current || current.finished || !/[\r\n]/.test(text)) return;
+    if (!current.console || current.console.finished || !/[\r\n]/.test(text)) return;
     event.preventDefault();
-    current.paste(text);
+    current.console.paste(text);
   });
   elements.pressKey.addEventListener("click", () => {
-    current?.continueAfterPause();
+    current.console?.continueAfterPause();
     elements.input.focus();
   });
   elements.endInput.addEventListener("click", () => {
-    current?.endInput();
+    current.console?.endInput();
     elements.input.focus();
   });
   again.addEventListener("click", () => start());
 
-  // A phone's keyboard for numbers where it has a minus sign; iOS's has none.
-  const iOS =
-    /iPad|iPhone|iPod/.test(navigator.userAgent) ||
-    (navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1);
-  elements.input.inputMode = iOS ? "text" : "numeric";
+  $("copy-link").addEventListener("click", async () => {
+    const note = $("share-note");
+    const field = $("link");
+    const address = location.href.split("#")[0];
+    const link = current.session ? current.session.link(address, stepper.at) : null;
+    if (link === null) {
+      note.textContent = words().share.tooLong;
+      announce(note.textContent);
+      return;
+    }
+    field.value = link;
+    try {
+      await navigator.clipboard.writeText(link);
+      note.textContent = words().share.copied;
+    } catch {
+      field.select();
+      note.textContent = words().share.shown;
+    }
+    announce(note.textContent);
+  });
 
+  elements.input.inputMode = numberInputMode;
   // The one-file page is the download itself.
   if (typeof globalThis.SEQLIST_WASM === "string") $("download").hidden = true;
 
   showLanguage();
-  document.documentElement.classList.remove("starting");
+  page.started = true;
   if (typeof globalThis.createSeqlist !== "function") {
     fail("script");
   } else {

@@ -11,7 +11,9 @@ it) and one before each 4-byte store, and with its line table (-g, which
 changes no code). For each of the list's operations, and each of its
 blocks in guard order, OUTPUT lists the source line of every store the
 block makes, in order (0 for a store of code from another file, a header's
-inline function, say). At run time the page sees which block runs and
+inline function, say). The operations are the object's functions named by
+a plain mangled name (_Z8InitListR9ArrayList is InitList), as each of the
+list's operations is. At run time the page sees which block runs and
 counts the stores in it, so it knows the line of each store it records.
 """
 
@@ -21,21 +23,14 @@ import re
 import subprocess
 import sys
 
-FUNCTION = re.compile(r"^[0-9a-f]+ <(\w+)>:$")
+# A function of the object: of its name, the identifier that the Itanium
+# mangling spells after its length (_Z8InitList... is InitList); functions
+# in a namespace or a class (_ZN...), the library's, have none.
+FUNCTION = re.compile(r"^[0-9a-f]+ <(?:_Z(\d+)(\w+)|\w+)>:$")
 LOCATION = re.compile(r"^; (.+):(\d+)$")
 GUARD = re.compile(r"R_WASM_MEMORY_ADDR_SLEB\s+\S*__sancov_gen_\S*\+(\d+)$")
 BLOCK_CALL = re.compile(r"R_WASM_FUNCTION_INDEX_LEB\s+__sanitizer_cov_trace_pc_guard\+0$")
 STORE_CALL = re.compile(r"R_WASM_FUNCTION_INDEX_LEB\s+__sanitizer_cov_store4\+0$")
-# The operations' names as the linker knows them.
-OPERATIONS = {
-    "_Z8InitListR9ArrayList": "InitList",
-    "_Z11DestroyListR9ArrayList": "DestroyList",
-    "_Z10PutSeqListR9ArrayListi": "PutSeqList",
-    "_Z10LengthList9ArrayList": "LengthList",
-    "_Z12PositionListR9ArrayListi": "PositionList",
-    "_Z10InsertListR9ArrayListii": "InsertList",
-    "_Z13OutputSeqList9ArrayList": "OutputSeqList",
-}
 
 
 def store_lines(disassembly, source_name):
@@ -48,7 +43,8 @@ def store_lines(disassembly, source_name):
         text = text.strip()
         function = FUNCTION.match(text)
         if function:
-            name = OPERATIONS.get(function.group(1))
+            length, rest = function.groups()
+            name = rest[:int(length)] if length else None
             blocks = table.setdefault(name, {}) if name else None
             line = 0
             continue
@@ -78,11 +74,9 @@ def main():
     disassembly = subprocess.run([objdump, "-d", "-r", "-l", obj], check=True,
                                  capture_output=True, text=True).stdout
     stores = store_lines(disassembly, name)
-    missing = [operation for operation in ("InitList", "PutSeqList", "InsertList")
-               if not any(stores.get(operation, []))]
-    if missing:
-        sys.exit(f"program_source.py: no stores found in {', '.join(missing)}: "
-                 "was the object compiled with -fsanitize-coverage=trace-pc-guard,trace-stores?")
+    if not any(any(blocks) for blocks in stores.values()):
+        sys.exit("program_source.py: no stores found: was the object compiled with "
+                 "-fsanitize-coverage=trace-pc-guard,trace-stores?")
     with open(source, encoding="utf-8") as f:
         text = f.read()
     table = {"file": name, "text": text, "stores": stores}

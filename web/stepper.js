@@ -1,227 +1,255 @@
-// The recording of a run and the stepper through it.
+// The stepper through a run's recording (recorder.js): a slider, Home,
+// Back, Play/Pause, Forward and End, the step's store as C++ writes it, and
+// the source of the list beside them with the line that made the store
+// marked.
 //
-// The program itself reports what it does to its list (src/list_record_web.cpp,
-// web/list_record.js): each call of an operation, with its arguments; each
-// basic block of the operations that runs; and each 4-byte store they make.
-// The build's table (program_source.js) gives the source line of each store
-// of each block, in order, so the page knows the line of every store from
-// the block it is in and its place there. The recorder keeps the stores
-// into the run's one record, data[i] and length, each with its value (read
-// from memory right after the store, at the next thing the program does),
-// its line and its call. Nothing is inferred.
+// It keeps the record as it was right after the step shown (StepState),
+// and moves from step to step by doing or undoing the steps between, each
+// of which knows the value its field had before: one step costs the same
+// however long the recording is, and the views (`views`, each with
+// showStep(state, step, changed)) redraw only the slots that changed.
 //
-// The stepper shows the steps one at a time: a slider, Home, Back,
-// Play/Pause, Forward and End; the view shows the record as it was right
-// after the step's store, and the source beside it marks the line that made
-// it. During a run it follows the latest step, played at a readable pace
-// (at once under reduced motion); after a run the student can go anywhere.
+// During a run it follows the latest step, drawn once a frame however many
+// the program made meanwhile; Play walks from the step shown to the latest
+// at a readable pace, one step at a time, with or without motion. Any
+// other move of the student's stops it and says the step (`announce`).
 "use strict";
 (() => {
   const page = (globalThis.SeqlistPage ??= {});
-  // Steps played while following: one every PACE_MS, and a burst of steps
-  // caught up within CATCH_UP_MS, so the view keeps up with the console.
+  // Play: one step every PACE_MS.
   const PACE_MS = 150;
-  const CATCH_UP_MS = 1200;
+  // What a move of the slider waits before it is said: a drag says its end.
+  const SAY_AFTER_MS = 300;
 
-  page.Recorder = class Recorder {
-    // table: the line table; events: {step(step), callEnded(call)}.
-    constructor(table, events) {
-      this.table = table;
-      this.events = events;
-      this.steps = [];
-      this.pending = null; // the store whose value is not in memory yet
-      this.call = null;
-      this.list = null;
+  // The kind of mark a data step leaves on its slot while its call is shown.
+  function markOf(step) {
+    const call = step.call;
+    if (call.name === "PutSeqList") return "batch";
+    if (call.name === "InsertList") return step.index === call.args[0] - 1 ? "inserted" : "moved";
+    return "written";
+  }
+
+  // The record right after step `at` (0: as the run began, every slot 0).
+  class StepState {
+    constructor(capacity) {
+      this.capacity = capacity;
+      this.at = 0;
+      this.length = 0;
+      this.values = new Int32Array(capacity);
+      this.written = new Uint8Array(capacity);
+      this.marks = new Map(); // slot -> the step that marks it, of the step's call
+      this.stored = -1; // the slot that the step stored to
+      this.lengthStored = false; // whether the step stored the length
     }
 
-    attach(list) {
-      this.list = list;
+    // Moves to step `target` of `steps`; returns the slots whose value,
+    // place (inside the list or not), mark or storing changed.
+    moveTo(steps, target) {
+      const changed = new Set();
+      const lengthBefore = this.length;
+      const stepBefore = steps[this.at - 1] ?? null;
+      while (this.at < target) this.apply(steps[this.at++], changed);
+      while (this.at > target) this.undo(steps[--this.at], changed);
+      const step = steps[this.at - 1] ?? null;
+      const [low, high] = [lengthBefore, this.length].sort((a, b) => a - b);
+      for (let i = low; i < high; ++i) changed.add(i);
+      this.mark(stepBefore, step, changed);
+      if (this.stored >= 0) changed.add(this.stored);
+      this.stored = step && step.field === "data" ? step.index : -1;
+      if (this.stored >= 0) changed.add(this.stored);
+      this.lengthStored = Boolean(step && step.field === "length");
+      return changed;
     }
 
-    // A basic block of the current operation begins: `guard` is its guard's
-    // address, and the operation's first block has the first of its guards.
-    block(guard) {
-      const call = this.call;
-      if (!call) return;
-      call.firstGuard ??= guard;
-      call.block = (guard - call.firstGuard) / 4;
-      call.storeInBlock = 0;
-    }
-
-    // Before a 4-byte store to `address`.
-    store(address) {
-      this.settle();
-      const list = this.list;
-      const call = this.call;
-      let line = 0;
-      if (call && call.block >= 0) {
-        line = this.table.stores[call.name]?.[call.block]?.[call.storeInBlock] ?? 0;
-        call.storeInBlock += 1;
-      }
-      if (!list) return;
-      let field;
-      let index = -1;
-      if (address === list.lengthAddress) {
-        field = "length";
-      } else if (
-        address >= list.dataAddress &&
-        address < list.dataAddress + 4 * list.capacity &&
-        (address - list.dataAddress) % 4 === 0
-      ) {
-        field = "data";
-        index = (address - list.dataAddress) / 4;
+    apply(step, changed) {
+      if (step.field === "length") {
+        this.length = step.value;
       } else {
-        return; // a copy of the record, or the operation's own locals
-      }
-      this.pending = { field, index, address, line, call };
-    }
-
-    // The program has gone on: the last store is in memory now.
-    settle() {
-      if (!this.pending) return;
-      const step = this.pending;
-      this.pending = null;
-      step.value = this.list.peek(step.address);
-      step.number = this.steps.length + 1;
-      this.steps.push(step);
-      if (step.call) step.call.steps.push(step);
-      this.events.step(step);
-    }
-
-    enter(name, args) {
-      this.settle();
-      const label = `${name}(L${args.map((a) => `, ${a}`).join("")})`;
-      this.call = {
-        name,
-        args,
-        label,
-        steps: [],
-        block: -1,
-        storeInBlock: 0,
-        firstGuard: null,
-        lengthBefore: this.list ? this.list.peek(this.list.lengthAddress) : 0,
-      };
-    }
-
-    leave(result) {
-      this.settle();
-      const call = this.call;
-      this.call = null;
-      if (call) {
-        call.result = result;
-        this.events.callEnded(call);
+        this.values[step.index] = step.value;
+        this.written[step.index] = 1;
+        changed.add(step.index);
       }
     }
-  };
 
-  // The record right after step `count` (0: as the run began, every slot 0):
-  // its length, and the value of every slot written so far.
-  function stateAfter(steps, count) {
-    const state = { length: 0, written: new Map() };
-    for (let i = 0; i < count; ++i) {
-      const step = steps[i];
-      if (step.field === "length") state.length = step.value;
-      else state.written.set(step.index, step.value);
+    undo(step, changed) {
+      if (step.field === "length") {
+        this.length = step.previous;
+      } else {
+        this.values[step.index] = step.previous;
+        this.written[step.index] = step.wasWritten ? 1 : 0;
+        changed.add(step.index);
+      }
     }
-    return state;
+
+    // The marks of the call of `step`: its data steps up to `step`.
+    mark(before, step, changed) {
+      const call = step ? step.call : null;
+      const callBefore = before ? before.call : null;
+      if (call !== callBefore) {
+        for (const slot of this.marks.keys()) changed.add(slot);
+        this.marks.clear();
+        if (call) this.addMarks(call, 0, step.inCall, changed);
+      } else if (call && step.inCall > before.inCall) {
+        this.addMarks(call, before.inCall + 1, step.inCall, changed);
+      } else if (call) {
+        for (let k = before.inCall; k > step.inCall; --k) {
+          const undone = call.steps[k];
+          if (undone.field !== "data") continue;
+          changed.add(undone.index);
+          if (undone.sameSlotBefore) this.marks.set(undone.index, undone.sameSlotBefore);
+          else this.marks.delete(undone.index);
+        }
+      }
+    }
+
+    addMarks(call, from, to, changed) {
+      for (let k = from; k <= to; ++k) {
+        const done = call.steps[k];
+        if (done.field !== "data") continue;
+        this.marks.set(done.index, done);
+        changed.add(done.index);
+      }
+    }
+
+    // The mark of `slot`: "batch", "moved", "inserted", "written" or null.
+    markAt(slot) {
+      const step = this.marks.get(slot);
+      return step ? markOf(step) : null;
+    }
   }
 
   page.Stepper = class Stepper {
-    // elements: {section, count, store, slider, home, back, play, forward,
-    // end, source}; words(): the stepper's words; view: the ListView;
-    // reducedMotion(): whether to jump.
-    constructor(elements, table, view, words, reducedMotion) {
+    // elements: {count, store, slider, home, back, play, forward, end,
+    // source}; table: the list's source; views: what shows the record at
+    // the step; words(): the stepper's words; announce(text): says a text
+    // once to a screen reader.
+    constructor(elements, table, views, words, announce) {
       this.elements = elements;
       this.table = table;
-      this.view = view;
+      this.views = views;
       this.words = words;
-      this.reducedMotion = reducedMotion;
+      this.announce = announce;
       this.steps = [];
-      this.at = 0; // the step shown, 1-based; 0 before the first
+      this.state = null;
       this.following = true;
       this.timer = null;
+      this.frame = 0; // the frame that draws the latest step, while following
+      this.scrollFrame = 0; // the frame that scrolls the marked line into view
+      this.sayTimer = null;
       this.drawSource();
       const e = elements;
-      e.slider.addEventListener("input", () => this.go(Number(e.slider.value), false));
-      e.home.addEventListener("click", () => this.go(1, false));
-      e.back.addEventListener("click", () => this.go(this.at - 1, false));
-      e.forward.addEventListener("click", () => this.go(this.at + 1, false));
+      e.slider.addEventListener("input", () => this.go(Number(e.slider.value)));
+      e.home.addEventListener("click", () => this.go(1));
+      e.back.addEventListener("click", () => this.go(this.at - 1));
+      e.forward.addEventListener("click", () => this.go(this.at + 1));
       e.end.addEventListener("click", () => this.go(this.steps.length, true));
       e.play.addEventListener("click", () => (this.timer ? this.pause() : this.play()));
     }
 
-    // A new run: a new recording.
-    reset(steps) {
+    get at() {
+      return this.state ? this.state.at : 0;
+    }
+
+    // A new run: a new recording, of a record with `capacity` slots.
+    reset(steps, capacity) {
       this.pause();
+      cancelAnimationFrame(this.frame);
+      this.frame = 0;
       this.steps = steps;
-      this.at = 0;
+      this.state = new StepState(capacity);
       this.following = true;
-      this.show();
+      this.show(new Set());
     }
 
-    // A step was recorded.
+    // A step was recorded: followed at the next frame.
     recorded() {
-      if (this.following) this.play();
-      else this.showControls();
-    }
-
-    play() {
-      this.following = true;
-      if (this.reducedMotion()) {
-        this.go(this.steps.length, true);
-        return;
-      }
-      if (this.timer || this.at >= this.steps.length) {
+      if (!this.following) {
         this.showControls();
         return;
       }
-      const behind = this.steps.length - this.at;
-      const pace = Math.min(PACE_MS, CATCH_UP_MS / behind);
-      this.view.container.dataset.animating = "true";
-      this.timer = setTimeout(() => {
-        this.timer = null;
-        this.go(this.at + 1, true);
-        if (this.at < this.steps.length) this.play();
-        else delete this.view.container.dataset.animating;
-      }, pace);
+      if (this.frame) return;
+      this.frame = requestAnimationFrame(() => {
+        this.frame = 0;
+        if (this.following) this.moveTo(this.steps.length, false);
+      });
+    }
+
+    // Follows the recording again from its latest step (the lab's calls).
+    follow() {
+      this.pause();
+      this.following = true;
+      this.moveTo(this.steps.length);
+    }
+
+    play() {
+      if (this.at >= this.steps.length) this.moveTo(1); // again from the start
+      this.following = false;
+      this.elements.play.setAttribute("aria-pressed", "true");
+      this.timer = setInterval(() => {
+        if (this.at < this.steps.length) this.moveTo(this.at + 1);
+        if (this.at >= this.steps.length) {
+          this.pause();
+          this.following = true;
+        }
+      }, PACE_MS);
       this.showControls();
     }
 
     pause() {
-      if (this.timer) clearTimeout(this.timer);
+      if (this.timer) clearInterval(this.timer);
       this.timer = null;
-      delete this.view.container.dataset.animating;
       this.showControls();
     }
 
-    // Shows step `number`; `following` keeps the stepper on the latest step.
-    go(number, following) {
-      const count = this.steps.length;
-      if (count === 0) return;
-      if (!following) this.pause();
+    // The student's move to step `number`; `following` keeps the stepper on
+    // the latest step from there on (End).
+    go(number, following = false) {
+      if (this.steps.length === 0) return;
+      this.pause();
       this.following = following;
-      this.at = Math.max(1, Math.min(number, count));
-      this.show();
+      this.moveTo(Math.max(1, Math.min(number, this.steps.length)));
+      clearTimeout(this.sayTimer);
+      this.sayTimer = setTimeout(() => this.announce(this.storeText()), SAY_AFTER_MS);
     }
 
-    show() {
+    moveTo(number, now = true) {
+      if (!this.state) return;
+      this.show(this.state.moveTo(this.steps, number), now);
+    }
+
+    // `now`: a move of the student's, whose marked line is scrolled into
+    // view at once; while following, that waits for the next frame, whose
+    // layout it then reads without forcing another.
+    show(changed, now = true) {
       const step = this.steps[this.at - 1] ?? null;
-      this.view.drawRecorded(stateAfter(this.steps, this.at), step);
-      this.markLine(step ? step.line : 0);
+      this.markLine(step ? step.line : 0, now);
+      for (const view of this.views) view.showStep(this.state, step, changed);
       this.showControls();
+    }
+
+    // The step's store as C++ writes it, and who made it where.
+    storeText() {
+      const step = this.steps[this.at - 1];
+      if (!step) return "";
+      const store =
+        step.field === "length"
+          ? `L.length = ${step.value}`
+          : `L.data[${step.index}] = ${step.value}`;
+      return store + this.words().inCall(step.call ? step.call.label : "?", step.line);
     }
 
     showControls() {
       const w = this.words();
       const e = this.elements;
       const count = this.steps.length;
-      const step = this.steps[this.at - 1];
+      const at = this.at;
+      const step = this.steps[at - 1];
       e.slider.min = count > 0 ? "1" : "0";
       e.slider.max = String(count);
-      e.slider.value = String(this.at);
+      e.slider.value = String(at);
       e.slider.disabled = count === 0;
-      e.slider.setAttribute("aria-valuetext", w.count(this.at, count));
-      e.count.textContent = w.count(this.at, count);
+      e.slider.setAttribute("aria-valuetext", w.count(at, count));
+      e.count.textContent = w.count(at, count);
       e.store.replaceChildren();
       if (step) {
         const code = document.createElement("code");
@@ -233,10 +261,9 @@
       }
       // aria-disabled, not disabled: a button that becomes disabled while it
       // has the focus (Forward at the last step) would drop the focus.
-      for (const button of [e.home, e.back])
-        button.setAttribute("aria-disabled", String(this.at <= 1));
+      for (const button of [e.home, e.back]) button.setAttribute("aria-disabled", String(at <= 1));
       for (const button of [e.forward, e.end]) {
-        button.setAttribute("aria-disabled", String(this.at >= count));
+        button.setAttribute("aria-disabled", String(at >= count));
       }
       e.play.textContent = this.timer ? w.pause : w.play;
       e.play.setAttribute("aria-pressed", this.timer ? "true" : "false");
@@ -255,31 +282,48 @@
         line.append(number, text, "\n");
         return line;
       });
+      this.marked = null;
       this.elements.source.replaceChildren(...this.lines);
       this.elements.source.setAttribute("aria-label", this.table.file);
     }
 
-    markLine(number) {
-      for (const line of this.elements.source.querySelectorAll("[aria-current]")) {
-        line.removeAttribute("aria-current");
-        line.classList.remove("current");
+    markLine(number, now) {
+      const line = this.lines[number - 1] ?? null;
+      if (line === this.marked) return;
+      if (this.marked) {
+        this.marked.removeAttribute("aria-current");
+        this.marked.classList.remove("current");
       }
-      const line = this.lines[number - 1];
+      this.marked = line;
       if (!line) return;
       line.classList.add("current");
       line.setAttribute("aria-current", "step");
+      if (now) {
+        this.scrollToMarked();
+      } else if (!this.scrollFrame) {
+        this.scrollFrame = requestAnimationFrame(() => {
+          this.scrollFrame = 0;
+          this.scrollToMarked();
+        });
+      }
+    }
+
+    // The source scrolled, where it must be, to show the marked line.
+    scrollToMarked() {
+      const line = this.marked;
+      if (!line) return;
       const source = this.elements.source;
-      const top = line.offsetTop - source.offsetTop;
-      if (
-        top < source.scrollTop ||
-        top + line.offsetHeight > source.scrollTop + source.clientHeight
-      ) {
+      const box = source.getBoundingClientRect();
+      const at = line.getBoundingClientRect();
+      const top = at.top - box.top - source.clientTop + source.scrollTop;
+      if (top < source.scrollTop || top + at.height > source.scrollTop + source.clientHeight) {
         source.scrollTop = top - source.clientHeight / 3;
       }
     }
 
     relabel() {
       this.showControls();
+      if (this.state) for (const view of this.views) view.relabel?.();
     }
   };
 })();

@@ -30,4 +30,9 @@ void ConsoleFlush(std::FILE* out);
 // a second call. The Windows writes call it before their first byte.
 void ConsoleUseGbk();
 
+// Web only: forgets what the reader has taken from the page and not read
+// yet (console_stdio_web.cpp), for the pause, before which nothing typed
+// counts.
+void ConsoleDropReadAhead();
+
 #endif

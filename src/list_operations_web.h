@@ -1,0 +1,39 @@
+// The list's seven operations as the page knows them (the web build only):
+// by their place in kOperations, with their names and their parameters as
+// seq_list.h declares them. The recording (list_record_web.cpp) reports
+// each call by that place, the lab (lab_web.cpp) takes the student's calls
+// by it, and the page is handed the table once, with the record.
+#ifndef SEQLIST_LIST_OPERATIONS_WEB_H
+#define SEQLIST_LIST_OPERATIONS_WEB_H
+
+enum class Operation : int {
+  kInitList,
+  kDestroyList,
+  kPutSeqList,
+  kLengthList,
+  kPositionList,
+  kInsertList,
+  kOutputSeqList,
+};
+
+struct OperationName {
+  const char* name;
+  const char* parameters;  // the int parameters after L, blank-separated
+};
+
+// In the order of Operation, one a line.
+// clang-format off
+inline constexpr OperationName kOperations[] = {
+    {"InitList", ""},
+    {"DestroyList", ""},
+    {"PutSeqList", "n"},
+    {"LengthList", ""},
+    {"PositionList", "index"},
+    {"InsertList", "index e"},
+    {"OutputSeqList", ""},
+};
+// clang-format on
+
+inline constexpr int kOperationCount = static_cast<int>(sizeof kOperations / sizeof *kOperations);
+
+#endif

@@ -1,0 +1,133 @@
+// The recording of a run: what the program itself reports, through the
+// port, of what it does to its list (src/list_record_web.cpp,
+// web/list_record.js): each call of an operation with its arguments and
+// result, each basic block of the operations that runs, and each 4-byte
+// store they make. The build's table (program_source.js) gives the source
+// line of each store of each block, in order, so the recorder knows the
+// line of every store from the block it is in and its place there.
+//
+// It keeps the stores into the run's one record, data[i] and length, each
+// as a step: its value (read from memory right after the store, at the
+// next thing the program does), the value the field had before, its line
+// and its call; and every call, with its steps. Nothing is inferred.
+"use strict";
+(globalThis.SeqlistPage ??= {}).Recorder = class Recorder {
+  // table: the line table; events: {step(step), callEnded(call)}.
+  constructor(table, events) {
+    this.table = table;
+    this.events = events;
+    this.steps = [];
+    this.calls = [];
+    this.pending = null; // the store whose value is not in memory yet
+    this.call = null; // the call under way
+    this.record = null;
+    this.latest = null; // the record after the last step: {length, values, written}
+  }
+
+  attach(record) {
+    this.record = record;
+    this.latest = {
+      length: 0,
+      values: new Int32Array(record.capacity),
+      written: new Uint8Array(record.capacity),
+    };
+  }
+
+  // A basic block of the current operation begins: `guard` is its guard's
+  // address, and the operation's first block has the first of its guards.
+  block(guard) {
+    this.settle();
+    const call = this.call;
+    if (!call) return;
+    call.firstGuard ??= guard;
+    call.block = (guard - call.firstGuard) / 4;
+    call.storeInBlock = 0;
+  }
+
+  // Before a 4-byte store to `address`.
+  store(address) {
+    this.settle();
+    const record = this.record;
+    const call = this.call;
+    let line = 0;
+    if (call && call.block >= 0) {
+      line = this.table.stores[call.name]?.[call.block]?.[call.storeInBlock] ?? 0;
+      call.storeInBlock += 1;
+    }
+    if (!record) return;
+    let index = -1;
+    if (address === record.lengthAddress) {
+      index = -1;
+    } else if (
+      address >= record.dataAddress &&
+      address < record.dataAddress + 4 * record.capacity &&
+      (address - record.dataAddress) % 4 === 0
+    ) {
+      index = (address - record.dataAddress) / 4;
+    } else {
+      return; // a copy of the record, or the operation's own locals
+    }
+    this.pending = { field: index < 0 ? "length" : "data", index, address, line, call };
+  }
+
+  // The program has gone on: the last store is in memory now.
+  settle() {
+    const step = this.pending;
+    if (!step) return;
+    this.pending = null;
+    const latest = this.latest;
+    step.value = this.record.peek(step.address);
+    step.number = this.steps.length + 1;
+    if (step.field === "length") {
+      step.previous = latest.length;
+      latest.length = step.value;
+      if (step.call) step.call.lengthStep ??= step;
+    } else {
+      step.previous = latest.values[step.index];
+      step.wasWritten = latest.written[step.index] === 1;
+      latest.values[step.index] = step.value;
+      latest.written[step.index] = 1;
+    }
+    this.steps.push(step);
+    const call = step.call;
+    if (call) {
+      step.inCall = call.steps.length;
+      if (step.field === "data") {
+        // The call's last store to the same slot, for a stepper going back.
+        step.sameSlotBefore = call.lastToSlot.get(step.index) ?? null;
+        call.lastToSlot.set(step.index, step);
+      }
+      call.steps.push(step);
+    }
+    this.events.step(step);
+  }
+
+  // `operation`: {name, parameters} as the program named them.
+  enter(operation, args) {
+    this.call = {
+      number: this.calls.length + 1,
+      name: operation.name,
+      parameters: operation.parameters,
+      args,
+      label: `${operation.name}(L${args.map((a) => `, ${a}`).join("")})`,
+      steps: [],
+      lastToSlot: new Map(),
+      lengthStep: null,
+      block: -1,
+      storeInBlock: 0,
+      firstGuard: null,
+      lengthBefore: this.latest ? this.latest.length : 0,
+    };
+    this.calls.push(this.call);
+  }
+
+  // `result`: undefined for an operation that returns nothing.
+  leave(result) {
+    const call = this.call;
+    this.call = null;
+    if (!call) return;
+    call.result = result;
+    call.ended = true;
+    this.events.callEnded(call);
+  }
+};
