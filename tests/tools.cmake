@@ -23,6 +23,14 @@ find_program(SEQLIST_EMXX em++)
 find_program(SEQLIST_NPM npm)
 find_program(SEQLIST_CHROMIUM NAMES chromium chromium-browser)
 find_program(SEQLIST_CHROMEDRIVER chromedriver)
+# The page's other engines: Firefox, driven over its own protocol, and
+# WebKitGTK's MiniBrowser (in the library's folder, not on PATH) through
+# WebKitWebDriver, on a display of Xvfb's.
+find_program(SEQLIST_FIREFOX NAMES firefox-esr firefox)
+find_program(SEQLIST_WEBKIT_DRIVER WebKitWebDriver)
+find_program(SEQLIST_MINIBROWSER MiniBrowser
+  PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.1 NO_DEFAULT_PATH)
+find_program(SEQLIST_XVFB Xvfb)
 # Debian's Selenium belongs to Debian's own Python, which need not be the
 # first python3 on PATH.
 find_program(SEQLIST_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)

@@ -1,55 +1,81 @@
-"""The page in headless Chromium, driven from outside as a user or a screen
-reader meets it: keys sent to the input box, the transcript's text, the
-status line and the view's slots, read through Selenium.
+"""The page in a browser, driven from outside as a user or a screen reader
+meets it: keys sent to the input box, the transcript's text, the status
+line, the view's slots, the stepper and the lab, read through the engine's
+automation (browsers.py), the same on each engine.
 
-use() names the browser once; BrowserTestCase serves a site and opens one
-browser for a test class; Page is one loaded page.
+Page is one loaded page; BrowserTestCase serves a site and starts one
+browser of its ENGINE for a test class, and can emulate a phone, media
+features and a slower processor on Chromium, whose DevTools protocol does
+that.
 """
 
 import os
-import shutil
-import tempfile
 import time
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
+import browsers
 from selenium.webdriver.common.keys import Keys
 
 from serve_site import SiteServer
-from transcript import ASK_COUNT
+from transcript import ASK_COUNT, PAUSE, prompt
 from waiting import wait_until
 
 # Longer than a terminal test's wait: the program starts inside a browser, and
 # the end of a long run is drawn frame by frame.
 TIMEOUT_SECONDS = 20
 STILL_WAITING_SECONDS = 0.5
-CTRL_D = "ctrl-d"
-BINARIES = {"chromium": None, "chromedriver": None}
+# Ctrl held while d is typed, then let go: WebDriver's own keys.
+CTRL_D = Keys.CONTROL + "d" + Keys.NULL
+ENTER = Keys.ENTER
 
-# What the view shows: its length, each slot's value where it shows one, the
-# slots' highlights and the sentence of the last change.
+# What the view shows: its length, as the program's attribute and as the
+# visible field; each slot's value where it shows one; the slots' marks; the
+# sentence on the step's call; the run's calls as written; and the strip.
 VIEW_STATE = """
 const view = document.getElementById("list-view");
 const slots = [...view.querySelectorAll(".slot")];
+const marked = (name) => slots.filter((s) => s.classList.contains(name))
+                              .map((s) => Number(s.dataset.position));
+const valued = (name) => slots.filter((s) => s.classList.contains(name))
+    .map((s) => [Number(s.dataset.position), s.querySelector(".value").textContent]);
 return {
-  animating: view.dataset.animating === "true",
   length: Number(view.dataset.length),
-  values: slots.filter((s) => s.classList.contains("filled"))
-               .map((s) => [Number(s.dataset.position), s.querySelector(".value").textContent]),
-  outside: slots.filter((s) => s.classList.contains("outside"))
-                .map((s) => [Number(s.dataset.position), s.querySelector(".value").textContent]),
-  shown: slots.filter((s) => s.querySelector(".value").textContent !== "").length,
-  moved: slots.filter((s) => s.classList.contains("moved")).map((s) => Number(s.dataset.position)),
-  inserted: slots.filter((s) => s.classList.contains("inserted"))
-                 .map((s) => Number(s.dataset.position)),
+  lengthShown: document.getElementById("list-length").textContent,
+  values: valued("filled"),
+  outside: valued("outside"),
+  withValue: slots.filter((s) => s.querySelector(".value").textContent !== "").length,
+  moved: marked("moved"),
+  inserted: marked("inserted"),
+  batch: marked("batch"),
+  stored: marked("stored"),
   slots: slots.length,
   step: document.getElementById("list-step").textContent,
-  history: [...document.querySelectorAll("#list-history li")].map((li) => li.textContent),
+  calls: [...document.querySelectorAll("#call-log li")].map((li) => li.textContent),
   strip: document.getElementById("list-strip").textContent,
 };
+"""
+
+# Each step as the stepper shows it: the store as C++ writes it, its call,
+# and the source line it marks.
+STEP_STATE = """
+const current = document.querySelector("#source [aria-current='step']");
+const source = document.getElementById("source").getBoundingClientRect();
+const line = current ? current.getBoundingClientRect() : null;
+return {
+  count: document.getElementById("step-count").textContent,
+  store: document.getElementById("step-store").textContent,
+  line: current ? current.textContent.replace(/^\\d+/, "").trim() : "",
+  lineVisible: line !== null && line.top >= source.top && line.bottom <= source.bottom,
+};
+"""
+
+# Moves the stepper's slider to step arguments[0], as a student drags it;
+# returns the number of steps.
+GO_TO_STEP = """
+const slider = document.getElementById("step-slider");
+slider.value = String(arguments[0]);
+slider.dispatchEvent(new Event("input", {bubbles: true}));
+return Number(slider.max);
 """
 
 # A paste, as the browser delivers one to the input box.
@@ -61,53 +87,41 @@ document.getElementById("entry").dispatchEvent(
   new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true}));
 """
 
-
-def use(chromium_path, chromedriver_path):
-    """The Chromium and the ChromeDriver that every browser here runs."""
-    BINARIES.update(chromium=chromium_path, chromedriver=chromedriver_path)
-
-
-def chromium(languages="zh-CN,zh"):
-    """A headless Chromium that prefers `languages`, with a fresh profile;
-    returns the driver and the profile's folder, for the caller to remove."""
-    options = webdriver.ChromeOptions()
-    options.binary_location = BINARIES["chromium"]
-    profile = tempfile.mkdtemp(prefix="chromium-profile-")
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1400,1100", f"--user-data-dir={profile}",
-                 f"--lang={languages.split(',')[0]}", "--allow-file-access-from-files=false"):
-        options.add_argument(flag)
-    options.add_experimental_option("prefs", {"intl.accept_languages": languages})
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-    driver = webdriver.Chrome(service=Service(BINARIES["chromedriver"]), options=options)
-    driver.execute_cdp_cmd("Network.enable", {})
-    driver.execute_cdp_cmd("Network.setUserAgentOverride", {
-        "userAgent": driver.execute_script("return navigator.userAgent"),
-        "acceptLanguage": languages})
-    return driver, profile
+# The lab's call of arguments[0] with the arguments (strings, as typed) in
+# arguments[1], by its form: the values go in, then its button is pressed.
+LAB_CALL = """
+const [name, values] = arguments;
+const form = document.querySelector(`form[data-operation="${name}"]`);
+[...form.querySelectorAll("input")].forEach((input, i) => (input.value = values[i]));
+form.querySelector("button").click();
+"""
 
 
 class Page:
     """The page in the browser, driven as a user drives it."""
 
-    def __init__(self, driver, url, question=ASK_COUNT):
-        self.driver = driver
+    def __init__(self, engine, url, question=ASK_COUNT):
+        self.engine = engine
         self.seen = 0
         started = time.monotonic()
-        driver.get(url)
+        if "#" in url:  # not a move within the page that is open, but a new one
+            engine.get("about:blank")
+        engine.get(url)
         if question is not None:
             self.wait(lambda: question in self.text(), "no first question")
         self.first_question_seconds = time.monotonic() - started
 
+    def script(self, source, *args):
+        return self.engine.script(source, *args)
+
     def text(self):
-        return self.driver.execute_script(
-            "return document.getElementById('transcript').textContent;")
+        return self.script("return document.getElementById('transcript').textContent;")
 
     def status(self):
-        return self.driver.find_element(By.ID, "status").text
+        return self.engine.visible_text("status")
+
+    def value(self, element_id):
+        return self.script("return document.getElementById(arguments[0]).value;", element_id)
 
     def wait(self, condition, what, timeout=TIMEOUT_SECONDS):
         wait_until(condition, lambda: f"{what}\nconsole:\n{self.text()[-2000:]}", timeout)
@@ -123,36 +137,71 @@ class Page:
         self.wait(on_screen, f"not in the console: {text!r}")
         self.seen = found[0] + len(text)
 
-    def entry(self):
-        return self.driver.find_element(By.ID, "entry")
-
     def type(self, keys):
-        if keys == CTRL_D:
-            ActionChains(self.driver).key_down(Keys.CONTROL, self.entry()).send_keys("d").key_up(
-                Keys.CONTROL).perform()
-        else:
-            self.entry().send_keys(keys)
+        self.engine.send_keys("entry", keys)
 
     def answer(self, question, keys):
         self.expect(question)
-        self.type(keys + Keys.ENTER)
+        self.type(keys + ENTER)
+
+    def run_to_the_pause(self, numbers):
+        """Answers a run with the count of `numbers` and then the numbers,
+        each once its question is in the console, up to the pause."""
+        self.answer(ASK_COUNT, str(len(numbers)))
+        for position, number in enumerate(numbers, start=1):
+            self.answer(prompt(position), str(number))
+        self.expect(PAUSE)
 
     def paste(self, text):
-        self.driver.execute_script(PASTE, text)
+        self.script(PASTE, text)
 
     def click(self, element_id):
-        self.driver.find_element(By.ID, element_id).click()
+        self.engine.click(element_id)
+
+    def displayed(self, element_id):
+        return self.engine.displayed(element_id)
 
     def view(self):
-        """The view's state, once any shift has finished playing."""
-        state = {}
+        """The view's state, once the stepper has drawn the latest step."""
+        self.wait(lambda: self.following(), "the stepper did not reach the latest step")
+        return self.view_at_step()
 
-        def settled():
-            state.update(self.driver.execute_script(VIEW_STATE))
-            return not state["animating"]
+    def view_at_step(self):
+        """The view's state at the step the stepper stands at, once all of
+        its slots are drawn."""
+        self.wait(lambda: not self.script(
+            "return document.getElementById('list-view').dataset.drawing;"),
+            "the view did not finish drawing")
+        return self.script(VIEW_STATE)
 
-        self.wait(settled, "the view's shift did not end")
-        return state
+    def following(self):
+        """Whether the stepper stands at the latest step, not playing."""
+        return self.script(
+            "const s = document.getElementById('step-slider');"
+            "return s.value === s.max && document.getElementById('step-play')"
+            ".getAttribute('aria-pressed') === 'false';")
+
+    def step(self):
+        return self.script(STEP_STATE)
+
+    def go_to_step(self, number):
+        return self.script(GO_TO_STEP, number)
+
+    def lab_call(self, name, *values):
+        """Calls `name` in the lab with `values` typed into its inputs, once
+        the program waits for a call."""
+        self.wait(self.lab_idle, "the lab does not wait for a call")
+        self.script(LAB_CALL, name, [str(v) for v in values])
+
+    def lab_result(self):
+        return self.script("return document.getElementById('lab-result').textContent;")
+
+    def lab_idle(self):
+        """Whether the lab is open and the program waits for its next call."""
+        return self.script(
+            "const buttons = [...document.querySelectorAll('#lab-operations button')];"
+            "return !document.getElementById('lab').hidden && buttons.length > 0 &&"
+            " buttons.every((b) => b.getAttribute('aria-disabled') === 'false');")
 
     def assert_still_waiting(self):
         before = self.text()
@@ -160,36 +209,64 @@ class Page:
         assert self.text() == before and self.ended() is False, "the run went on"
 
     def ended(self):
-        return self.driver.find_element(By.ID, "again").is_displayed()
+        return self.engine.displayed("again")
 
     def wait_for_end(self):
         self.wait(self.ended, "the run did not end")
 
 
 class BrowserTestCase(unittest.TestCase):
-    """The site in `SITE` served, and one headless Chromium for the class's
-    tests."""
+    """The site in `SITE` served, and one browser of `ENGINE` for the
+    class's tests, preferring `LANGUAGES`."""
 
     maxDiff = None
+    ENGINE = "chromium"
     LANGUAGES = "zh-CN,zh"
     SITE = None
 
     @classmethod
     def setUpClass(cls):
+        if not browsers.available(cls.ENGINE):
+            raise unittest.SkipTest(f"{cls.ENGINE} is not here")
         cls.server = SiteServer(cls.SITE)
-        cls.driver, cls.profile = chromium(cls.LANGUAGES)
+        cls.engine = browsers.start(cls.ENGINE, cls.LANGUAGES)
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
+        cls.engine.quit()
         cls.server.stop()
-        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    @property
+    def driver(self):
+        """Chromium's Selenium driver, for what only Chromium does."""
+        return self.engine.driver
 
     def open(self, name="index.html", **options):
-        return Page(self.driver, f"{self.server.origin}/{name}", **options)
+        return Page(self.engine, f"{self.server.origin}/{name}", **options)
+
+    def cdp(self, command, parameters, undo=None, undo_parameters=None):
+        """A DevTools command for the test, undone after it where `undo` says how."""
+        self.driver.execute_cdp_cmd(command, parameters)
+        if undo:
+            self.addCleanup(self.driver.execute_cdp_cmd, undo, undo_parameters or {})
 
     def media(self, **features):
-        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-            "features": [{"name": n.replace("_", "-"), "value": v} for n, v in features.items()]})
-        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.setEmulatedMedia",
-                        {"features": []})
+        self.cdp("Emulation.setEmulatedMedia", {
+            "features": [{"name": n.replace("_", "-"), "value": v} for n, v in features.items()]},
+            "Emulation.setEmulatedMedia", {"features": []})
+
+    def phone(self, width=390, height=844):
+        """A phone's screen, with touch."""
+        self.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True},
+            "Emulation.clearDeviceMetricsOverride")
+        self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True},
+                 "Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    def slower_processor(self, rate=4):
+        self.cdp("Emulation.setCPUThrottlingRate", {"rate": rate},
+                 "Emulation.setCPUThrottlingRate", {"rate": 1})
+
+    def screenshot(self, folder, name, element_id=None):
+        os.makedirs(folder, exist_ok=True)
+        self.engine.screenshot(os.path.join(folder, name), element_id)

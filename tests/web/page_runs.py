@@ -1,0 +1,96 @@
+"""What the page's tests share: the folders and engines they are given,
+the console's text for a transcript, the sample run and its recorded
+stores, and the one way each test file starts.
+
+Every test file takes the same paths: SITE_DIR ONE_FILE_PAGE AXE_SCRIPT
+SCREENSHOT_DIR SOURCE_DIR CHROMIUM CHROMEDRIVER FIREFOX WEBKIT_DRIVER
+MINIBROWSER XVFB (an engine's programs as NAME-NOTFOUND where they are not
+here).
+"""
+
+import unittest
+from types import SimpleNamespace
+
+import browsers
+from arguments import take_paths
+from browser_page import BrowserTestCase
+from demonstration import INSERT_POSITION, INSERTED_ELEMENT
+from whole_runs import accepted_insertion
+from transcript import ASK_COUNT, PAUSE, announce, prompt
+
+# The site, the one-file page, axe-core, where screenshots go, the sources.
+PATHS = SimpleNamespace(site=None, one_file_page=None, axe=None, screenshots=None, source=None)
+
+
+def typed(*answers):
+    """What the page's console shows for a transcript: `answers` is a
+    sequence of (text the program writes, what the user types) pairs."""
+    transcript = ""
+    for written, keys in answers:
+        transcript += written
+        if keys is not None:
+            transcript += keys + "\n"
+    return transcript
+
+
+def sample_run(page):
+    page.run_to_the_pause([1, 2, 3, 4, 5])
+
+
+SAMPLE = typed((ASK_COUNT, "5"), (announce(5), None),
+               *((prompt(p), str(p)) for p in range(1, 6)),
+               (accepted_insertion(1, 2, 3, 4, 5) + PAUSE, None))
+
+
+def numbered(elements):
+    """Slots as the view shows them: [position, text] from position 1."""
+    return [[position, str(e)] for position, e in enumerate(elements, start=1)]
+
+
+# The lines of the list's source that make its stores.
+INIT_LINE = "void InitList(ArrayList& L) { L.length = 0; }"
+BATCH_LINE = "L.data[i] = *inputData;"
+BATCH_LENGTH_LINE = "L.length += stored;"
+SHIFT_LINE = "L.data[slot] = L.data[slot - 1];"
+INSERT_LINE = "L.data[index - 1] = e;"
+INSERT_LENGTH_LINE = "++L.length;"
+INSERT_CALL = f"InsertList(L, {INSERT_POSITION}, {INSERTED_ELEMENT})"
+
+
+def sample_steps():
+    """The stores of the sample run: (store, call, line)."""
+    steps = [("L.length = 0", "InitList(L)", INIT_LINE)]
+    steps += [(f"L.data[{i}] = {i + 1}", "PutSeqList(L, 5)", BATCH_LINE) for i in range(5)]
+    steps += [("L.length = 5", "PutSeqList(L, 5)", BATCH_LENGTH_LINE)]
+    steps += [(f"L.data[{i}] = {i}", INSERT_CALL, SHIFT_LINE) for i in (5, 4, 3)]
+    steps += [(f"L.data[2] = {INSERTED_ELEMENT}", INSERT_CALL, INSERT_LINE),
+              ("L.length = 6", INSERT_CALL, INSERT_LENGTH_LINE)]
+    return steps
+
+
+def recorded_steps(page, first=1):
+    """Every recorded step from `first` on, each with the view at it."""
+    count = page.go_to_step(first)
+    steps = []
+    for number in range(first, count + 1):
+        page.go_to_step(number)
+        state = page.step()
+        view = page.view_at_step()
+        steps.append({**state, "view": (view["length"], view["values"], view["outside"])})
+    return steps
+
+
+def said(step):
+    """(store, call, line) of a step, as the page says it in Chinese."""
+    store, _, rest = step["store"].partition("，由 ")
+    call = rest.split(" 写入")[0]
+    return store, call, step["line"]
+
+
+def main():
+    (PATHS.site, PATHS.one_file_page, PATHS.axe, PATHS.screenshots, PATHS.source, chromium,
+     chromedriver, firefox, webkit_driver, minibrowser, xvfb) = take_paths(11)
+    browsers.use(chromium=chromium, chromedriver=chromedriver, firefox=firefox,
+                 webkit_driver=webkit_driver, minibrowser=minibrowser, xvfb=xvfb)
+    BrowserTestCase.SITE = PATHS.site
+    unittest.main(verbosity=2)

@@ -1,0 +1,110 @@
+"""What the page says when the program cannot run, in headless Chromium:
+a file that does not load, a script that does not load or start (under
+reduced motion, where no animation can show a hidden page), no JavaScript
+at all, the site opened from a file; and the one-file page, which runs
+from any folder.
+
+Usage: test_failures.py, with the paths of page_runs.py.
+"""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+import browsers
+from browser_page import Page
+from page_runs import PATHS, SAMPLE, main, sample_run
+from serve_site import SiteServer
+from waiting import wait_until
+
+# Whether the page shows: its body, its heading, and what its alert says.
+SHOWN = """
+const alert = [...document.querySelectorAll("[role=alert], noscript p, .failure")]
+  .find((e) => e.getClientRects().length > 0);
+return {
+  visible: getComputedStyle(document.body).visibility === "visible" &&
+           document.querySelector("h1").getBoundingClientRect().height > 0,
+  alert: alert ? alert.textContent : "",
+};
+"""
+
+
+class FailureTest(unittest.TestCase):
+    def setUp(self):
+        self.engine = browsers.start("chromium")
+        self.addCleanup(self.engine.quit)
+
+    def site_without(self, *names):
+        folder = tempfile.mkdtemp(prefix="site without ")
+        self.addCleanup(shutil.rmtree, folder)
+        shutil.copytree(PATHS.site, folder, dirs_exist_ok=True)
+        for name in names:
+            os.remove(os.path.join(folder, name))
+        return folder
+
+    def serve(self, folder):
+        server = SiteServer(folder)
+        self.addCleanup(server.stop)
+        return f"{server.origin}/index.html"
+
+    def alert(self):
+        wait_until(lambda: self.engine.displayed("failure"), "no alert")
+        self.assertEqual(self.engine.script(
+            "return document.getElementById('failure').getAttribute('role');"), "alert")
+        return self.engine.visible_text("failure")
+
+    def test_a_file_that_does_not_load(self):
+        for missing, words in (("seqlist.wasm", "seqlist.wasm"), ("seqlist.js", "seqlist.js")):
+            with self.subTest(missing):
+                self.engine.get(self.serve(self.site_without(missing)))
+                text = self.alert()
+                self.assertIn(words, text)
+                self.assertIn("刷新", text)
+                status = self.engine.visible_text("status")
+                self.assertNotIn("个数", status)
+                self.assertIn("没有运行", status)
+
+    def test_a_script_that_does_not_load_or_start(self):
+        """Under reduced motion, with the page's script or its words
+        missing: the page shows, and says that its scripts did not start."""
+        self.engine.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        for missing in ("page.js", "words.js", "console.js"):
+            with self.subTest(missing):
+                self.engine.get(self.serve(self.site_without(missing)))
+                wait_until(lambda: self.engine.script(SHOWN)["alert"], "no alert")
+                shown = self.engine.script(SHOWN)
+                self.assertTrue(shown["visible"], "the page stayed hidden")
+                self.assertIn("没有加载或没有启动", shown["alert"])
+
+    def test_without_javascript(self):
+        self.engine.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled",
+                                           {"value": True})
+        self.engine.get(self.serve(PATHS.site))
+        text = self.engine.visible_text("intro")
+        self.assertIn("程序先问", text)
+        page_text = self.engine.driver.find_element("tag name", "body").text
+        self.assertIn("需要 JavaScript", page_text)
+        self.assertIn("This page needs JavaScript", page_text)
+        self.assertIn("Windows", page_text)
+
+    def test_the_site_opened_from_a_file_says_to_serve_it(self):
+        folder = self.site_without()
+        self.engine.get("file://" + os.path.join(folder, "index.html"))
+        self.assertIn("网页服务器", self.alert())
+
+    def test_the_one_file_page_alone_in_a_folder(self):
+        folder = tempfile.mkdtemp(prefix="一个 folder ")
+        self.addCleanup(shutil.rmtree, folder)
+        page_file = shutil.copy(PATHS.one_file_page, folder)
+        page = Page(self.engine, "file://" + page_file)
+        sample_run(page)
+        self.assertEqual(page.text(), SAMPLE)
+        self.assertFalse(self.engine.displayed("download"))
+        page.type("k")
+        page.wait_for_end()
+
+
+if __name__ == "__main__":
+    main()
