@@ -16,7 +16,7 @@ import os
 import re
 import sys
 
-SCRIPT = re.compile(r'<script defer src="([^"]+)"></script>')
+SCRIPT = re.compile(r'<script src="([^"]+)"></script>')
 
 
 def inline_script(code):
