@@ -6,8 +6,9 @@
 // how the C library's stdio is called (console_stdio_*.cpp, behind
 // private/console_stdio.h; in a browser the page stands in for it) and how the pause
 // waits (console_pause_*.cpp). The sides are POSIX, Windows and web. On
-// Windows the layer also switches a console to GBK's code page for the run
-// (console_codepage_windows.cpp). Nothing here allocates memory.
+// Windows the layer writes characters to a console, and reads one in GBK's
+// code page for the run (console_codepage_windows.cpp). Nothing here
+// allocates memory.
 #ifndef SEQLIST_CONSOLE_H
 #define SEQLIST_CONSOLE_H
 

@@ -1,15 +1,19 @@
-// The console's code page on Windows, private to the console layer.
+// The console's input code page on Windows, private to the console layer.
 //
-// The program's texts are GBK (code page 936), the code page of a Chinese
-// Windows console. On a console set to another one (437 or 850 on a Western
-// Windows, 65001 where UTF-8 was chosen), the Chinese would show as other
-// characters, so the console is switched to 936 for the run, and the code
-// pages it had are put back at every end: when the program returns, and on
-// Ctrl-C, Ctrl-Break, closing the window, logging off or shutting down.
+// What the program writes needs no code page: a console gets characters
+// (console_stdio_windows.cpp). What it reads does: a console hands the
+// typed characters over as bytes in its input code page. The program reads
+// only digits, signs and blanks, which are the same bytes in every code
+// page a console takes, but on a console whose input code page is UTF-8
+// (65001) Windows has long returned no bytes at all for a character
+// outside ASCII, and a typed 五 would read as the end of the input. So
+// while the program reads a console, its input code page is GBK's (936),
+// the program's own, as on a Chinese Windows: every character typed
+// arrives as its GBK bytes, or as "?" where GBK lacks it. The code page it
+// had is put back at every end: when the program returns, and on Ctrl-C,
+// Ctrl-Break, closing the window, logging off or shutting down.
 //
-// Only a console is touched. With standard output in a file or a pipe the
-// bytes are the same whatever the code page, and nothing is changed; nor on
-// a console that is at 936 already.
+// Only a console on standard input is touched; nor one at 936 already.
 #include <windows.h>
 
 #include "console_stdio.h"
@@ -18,24 +22,19 @@ namespace {
 
 constexpr UINT kGbk = 936;
 
-// The code pages to put back; 0 where nothing was changed. Set before the
+// The code page to put back; 0 where nothing was changed. Set before the
 // control handler is installed, read by it on another thread afterwards.
-// NOLINTBEGIN(*-avoid-non-const-global-variables)
-UINT previous_output = 0;
+// NOLINTNEXTLINE(*-avoid-non-const-global-variables)
 UINT previous_input = 0;
-// NOLINTEND(*-avoid-non-const-global-variables)
 
 void PutBack() {
-  if (previous_output != 0) {
-    SetConsoleOutputCP(previous_output);
-  }
   if (previous_input != 0) {
     SetConsoleCP(previous_input);
   }
 }
 
 // Every console event ends the program by the default handling that comes
-// next (FALSE); the code pages go back first.
+// next (FALSE); the code page goes back first.
 BOOL WINAPI PutBackOnEvent(DWORD /*event*/) {
   PutBack();
   return FALSE;
@@ -46,18 +45,12 @@ class GbkForTheRun {
  public:
   GbkForTheRun() {
     DWORD mode = 0;
-    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == 0) {
-      return;  // no console
+    if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0) {
+      return;  // the input is a file or a pipe
     }
-    const UINT output = GetConsoleOutputCP();
     const UINT input = GetConsoleCP();
-    if (output != 0 && output != kGbk && SetConsoleOutputCP(kGbk) != 0) {
-      previous_output = output;
-    }
     if (input != 0 && input != kGbk && SetConsoleCP(kGbk) != 0) {
       previous_input = input;
-    }
-    if (previous_output != 0 || previous_input != 0) {
       SetConsoleCtrlHandler(PutBackOnEvent, TRUE);
     }
   }
@@ -71,7 +64,7 @@ class GbkForTheRun {
 }  // namespace
 
 void ConsoleUseGbk() {
-  // Made on the first call, which comes before the program's first write;
-  // ended when the program exits.
+  // Made on the first call, which comes before the program's first write,
+  // and so before its first read; ended when the program exits.
   static const GbkForTheRun gbk_for_the_run;
 }

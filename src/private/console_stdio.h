@@ -24,10 +24,11 @@ void ConsoleWriteBytes(std::FILE* out, const char* bytes, std::size_t size);
 // Writes out what the buffer of `out` holds, if anything.
 void ConsoleFlush(std::FILE* out);
 
-// Windows only: switches a console whose code page is not GBK's (936) to it
-// for the rest of the run, and puts the previous code pages back at every
-// end (console_codepage_windows.cpp). Does nothing without a console, or on
-// a second call. The Windows writes call it before their first byte.
+// Windows only: switches the input code page of a console on standard input
+// to GBK's (936) for the rest of the run, and puts the previous one back at
+// every end (console_codepage_windows.cpp says why). Does nothing without a
+// console on standard input, or on a second call. The Windows writes call
+// it before their first byte, which comes before the first read.
 void ConsoleUseGbk();
 
 // Web only: forgets what the reader has taken from the page and not read

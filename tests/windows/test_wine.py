@@ -4,15 +4,15 @@ the POSIX transcript test, and on Wine's own console on a pseudo-terminal.
 Everything before the command processor's pause text must be the same GBK
 bytes as on POSIX, with "\\r\\n" for "\\n"; the command processor's text (its
 own, in Wine's language) must come after all of the program's output, though
-standard output is a file; the exit status is 0. On the console, Wine draws
-the GBK text in its own code page and moves the cursor instead of writing
-blanks, so the test matches the ASCII tags only, with the escape sequences
-stripped. All runs share one private Wine prefix in the build tree.
+standard output is a file; the exit status is 0. On the console the program
+writes characters, so that Wine's console on a UTF-8 terminal shows the
+Chinese; Wine moves the cursor instead of writing blanks, so the texts are
+matched with the escape sequences and the blanks taken out. All runs share
+one private Wine prefix in the build tree.
 
-The program switches a console whose code page is not 936 to 936 for the
-run, and puts the code pages back afterwards; a probe (codepage_probe.cpp)
-reports them before, during and after. Wine shows the code pages, not what
-they change: it draws the GBK bytes in its own code page either way.
+While the program reads a console, it switches the console's input code
+page to 936, and puts it back afterwards; its output code page it leaves
+alone. A probe (codepage_probe.cpp) reports them before, during and after.
 
 Usage: test_wine.py SEQLIST_EXE WINE_PREFIX CODEPAGE_PROBE_EXE WINE
 """
@@ -25,7 +25,8 @@ import unittest
 
 from pty_terminal import Terminal
 from whole_runs import SESSIONS, check_windows_run
-from transcript import gbk
+from transcript import (ASK_COUNT, INVALID_NUMBER, SIZE_WARNING, announce, gbk, length, listing,
+                        prompt)
 from wine import Wine
 from arguments import take_paths
 
@@ -35,16 +36,25 @@ AWKWARD_FOLDERS = ["with spaces", "50% off", "R&D", "x(1)", "it's", "wow!", "线
 
 
 class WineConsole(Terminal):
-    """The program on Wine's console, drawn on a pseudo-terminal."""
+    """The program on Wine's console, drawn on a pseudo-terminal that speaks
+    UTF-8, as a Linux user's does."""
 
     ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 
     def __init__(self, argv=None, cwd=None):
-        super().__init__([WINE.wine, *(argv or [EXE])], env=WINE.environment(),
+        super().__init__([WINE.wine, *(argv or [EXE])],
+                         env=dict(WINE.environment(), LC_ALL="C.UTF-8"),
                          stderr_on_screen=True, cwd=cwd)
 
     def matched_screen(self):
-        return self.ESCAPE.sub(b"", self.screen).replace(b" ", b"")
+        """The screen without the console's escape sequences, and without
+        blanks and line ends, which it draws as moves of the cursor."""
+        screen = self.ESCAPE.sub(b"", self.screen)
+        return screen.replace(b" ", b"").replace(b"\r", b"").replace(b"\n", b"")
+
+    def expect_text(self, text):
+        """Waits for `text` as the console draws it, in UTF-8."""
+        self.expect(text.replace(" ", "").replace("\n", "").encode("utf-8"))
 
 
 class WineTest(unittest.TestCase):
@@ -64,18 +74,33 @@ class WineTest(unittest.TestCase):
                 status, output = WINE.run([EXE], typed.encode("ascii"))
                 check_windows_run(self, status, output, gbk(expected))
 
-    def test_console_questions_show_before_reads_and_the_pause_waits(self):
+    def test_the_console_shows_the_chinese_and_questions_before_reads(self):
+        """On a UTF-8 terminal, as a Linux user tries the Windows build: every
+        text readable, each question before its read, the pause waiting."""
         console = WineConsole()
         self.addCleanup(console.close)
-        console.expect(b"[WAITING]")
+        console.expect_text(ASK_COUNT)
         # Wine's console takes the terminal over (raw) once it has started.
         console.wait_for_key_mode()
         console.type(b"3\r")
-        for number in (10, 20, 30):
-            console.expect(b"[INPUT]")
-            console.type(b"%d\r" % number)
-        console.expect(b"[1020030]")  # the last listing, its blanks drawn as moves
+        console.expect_text(announce(3))
+        for position, answer in ((1, "10"), (2, "五"), (2, "20"), (3, "30")):
+            console.expect_text(prompt(position))
+            console.type(answer.encode() + b"\r")
+            if answer == "五":  # typed in UTF-8, read in the input code page
+                console.expect_text(INVALID_NUMBER)
+        console.expect_text(length(4) + listing(10, 20, 0, 30))
         console.assert_still_running()
+        console.type(b"k")
+        self.assertEqual(console.exit_status(), 0)
+
+    def test_a_refused_batch_on_the_console(self):
+        console = WineConsole()
+        self.addCleanup(console.close)
+        console.expect_text(ASK_COUNT)
+        console.wait_for_key_mode()
+        console.type(b"100\r")
+        console.expect_text(SIZE_WARNING + length(0))
         console.type(b"k")
         self.assertEqual(console.exit_status(), 0)
 
@@ -92,12 +117,16 @@ class WineTest(unittest.TestCase):
                     status, output = WINE.run([exe], typed.encode("ascii"), cwd=folder)
                     check_windows_run(self, status, output, gbk(expected))
 
-    def test_the_console_is_gbk_for_the_run_only(self):
+    def test_the_console_reads_gbk_for_the_run_only(self):
+        """(case, code page, how it runs, [(output, input) before, during,
+        after])."""
         cases = [
-            ("a Western console", "437", "key", ["437", "936", "437"]),
-            ("a UTF-8 console", "65001", "key", ["65001", "936", "65001"]),
-            ("a Chinese console", "936", "key", ["936", "936", "936"]),
-            ("output to a file", "437", "file", ["437", "437", "437"]),
+            ("a Western console", "437", "key", [("437", "437"), ("437", "936"), ("437", "437")]),
+            ("a UTF-8 console", "65001", "key",
+             [("65001", "65001"), ("65001", "936"), ("65001", "65001")]),
+            ("a Chinese console", "936", "key", [("936", "936")] * 3),
+            ("output to a file", "437", "file", [("437", "437"), ("437", "936"), ("437", "437")]),
+            ("input from a pipe", "437", "pipe", [("437", "437")] * 3),
         ]
         with tempfile.TemporaryDirectory() as folder:
             exe = shutil.copy(EXE, folder)
@@ -105,10 +134,9 @@ class WineTest(unittest.TestCase):
                 with self.subTest(name):
                     console = WineConsole([PROBE, exe, code_page, ending], cwd=folder)
                     self.addCleanup(console.close)
-                    for when, expected in zip(("before", "during", "after"), seen):
+                    for when, (output, input_) in zip(("before", "during", "after"), seen):
                         # Wine draws blanks as cursor moves.
-                        console.expect(f"codepages{when}:output{expected},input{expected}"
-                                       .encode())
+                        console.expect(f"codepages{when}:output{output},input{input_}".encode())
                     console.expect(b"exitstatus0")
                     self.assertEqual(console.exit_status(), 0)
 
