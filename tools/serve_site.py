@@ -15,7 +15,14 @@ import threading
 PREFERRED_PORT = 8000
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    """The site's files, each with the type a browser wants for it."""
+
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json"}
+
+
+class QuietHandler(SiteHandler):
     def log_message(self, *args):
         pass
 
@@ -25,7 +32,7 @@ class SiteServer:
 
     def __init__(self, folder, port=0, quiet=True):
         handler = functools.partial(
-            QuietHandler if quiet else http.server.SimpleHTTPRequestHandler, directory=folder)
+            QuietHandler if quiet else SiteHandler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.origin = f"http://127.0.0.1:{self.httpd.server_address[1]}"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)

@@ -8,7 +8,8 @@ usage: one_file_page.py SITE_DIR OUTPUT
 
 The scripts to put in are the ones index.html names; the WebAssembly goes
 in as base64, as globalThis.SEQLIST_WASM, which the page compiles instead
-of fetching seqlist.wasm.
+of fetching seqlist.wasm. Nor does it link the manifest, which is for the
+page as a site installs it.
 """
 
 import base64
@@ -17,6 +18,8 @@ import re
 import sys
 
 SCRIPT = re.compile(r'<script src="([^"]+)"></script>')
+# A page from a file is not installed: it links no manifest.
+MANIFEST = re.compile(r'\s*<link rel="manifest" href="[^"]+">')
 
 
 def inline_script(code):
@@ -47,7 +50,7 @@ def main():
             code = inline_script(f'globalThis.SEQLIST_WASM = "{wasm}";') + "\n" + code
         return code
 
-    page = SCRIPT.sub(script, page)
+    page = MANIFEST.sub("", SCRIPT.sub(script, page))
     if "seqlist.js" not in inlined or "page.js" not in inlined:
         sys.exit("one_file_page.py: index.html does not name the program and the page's script")
     with open(output, "w", encoding="utf-8") as f:

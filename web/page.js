@@ -385,4 +385,12 @@
   } else {
     start();
   }
+  // Served, the page is kept for use without a network (sw.js); the one-file
+  // page needs no keeping.
+  const served = location.protocol === "https:" || location.protocol === "http:";
+  if (served && typeof globalThis.SEQLIST_WASM !== "string" && "serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js").catch(() => {
+      // kept for no visit but this one: it works all the same
+    });
+  }
 })();

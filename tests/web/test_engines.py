@@ -9,8 +9,9 @@ Usage: test_engines.py, with the paths of page_runs.py.
 import shutil
 import tempfile
 
-from browser_page import ENTER, BrowserTestCase, Page
+from browser_page import CONTROLLED, ENTER, BrowserTestCase, Page
 from page_runs import PATHS, SAMPLE, main, recorded_steps, said, sample_run, sample_steps, typed
+from serve_site import SiteServer
 from whole_runs import refused_insertion
 from transcript import ASK_COUNT, PAUSE, SIZE_WARNING, inserted, prompt
 from demonstration import CAPACITY
@@ -70,6 +71,16 @@ class MainPaths:
         replayed.wait(lambda: "已重放" in replayed.script(
             "return document.getElementById('link-notice').textContent;"), "not replayed")
         self.assertEqual((replayed.text(), replayed.step()["count"]), (transcript, step))
+
+    def test_a_whole_session_without_the_network_after_one_visit(self):
+        server = SiteServer(PATHS.site)
+        url = f"{server.origin}/index.html"
+        Page(self.engine, url)
+        self.assertTrue(self.engine.async_script(CONTROLLED), "no cache was kept")
+        server.stop()
+        page = Page(self.engine, url)
+        sample_run(page)
+        self.assertEqual(page.text(), SAMPLE)
 
     def test_typing_at_a_prompt(self):
         page = self.open()

@@ -1,6 +1,8 @@
-"""The site as files, in headless Chromium: within its budget of code and
-text, a first visit within its budget of bytes, and nothing loaded from
-another host.
+"""The site as files and as an installable page, in headless Chromium:
+within its budget of code and text, a first visit within its budget of
+bytes, nothing loaded from another host; its manifest; and after one visit,
+with the server gone, a whole session from the service worker's cache,
+which a new build replaces whole.
 
 Usage: test_site.py, with the paths of page_runs.py.
 """
@@ -8,9 +10,16 @@ Usage: test_site.py, with the paths of page_runs.py.
 import gzip
 import json
 import os
+import shutil
+import subprocess
+import sys
+import tempfile
 
-from browser_page import BrowserTestCase
-from page_runs import PATHS, main, sample_run
+import browsers
+from browser_page import CONTROLLED, BrowserTestCase, Page
+from page_runs import PATHS, SAMPLE, main, recorded_steps, said, sample_run, sample_steps
+from serve_site import SiteServer
+
 
 # The site's code and text, without the one-file page (the download) and
 # the pictures.
@@ -49,8 +58,9 @@ class SiteTest(BrowserTestCase):
 
     def test_a_first_visit_stays_within_its_budget(self):
         urls = self.requested(lambda: sample_run(self.open()))
+        # The service worker's own script, which the browser fetches apart.
         names = sorted({url[len(self.server.origin) + 1:].split("#")[0] for url in urls
-                        if url.startswith(self.server.origin + "/")})
+                        if url.startswith(self.server.origin + "/")} | {"sw.js"})
         total = sum(gzipped(os.path.join(PATHS.site, name)) for name in names)
         print(f"\nfigure: a first visit: {total / 1024:.1f} KiB gzipped ({', '.join(names)})")
         self.assertLessEqual(total, FIRST_VISIT_BUDGET_BYTES)
@@ -74,6 +84,85 @@ class SiteTest(BrowserTestCase):
             if name.endswith(".js"):
                 with open(os.path.join(PATHS.site, name), encoding="utf-8") as f:
                     self.assertNotIn("sourceMappingURL", f.read(), name)
+
+
+class InstalledTest(BrowserTestCase):
+    """The page as a phone keeps it: its manifest, and its service worker."""
+
+    def test_the_manifest(self):
+        page = self.open()
+        manifest = page.script(
+            "const link = document.querySelector('link[rel=manifest]');"
+            "return fetch(link.href).then((r) => r.json());")
+        self.assertEqual((manifest["short_name"], manifest["start_url"], manifest["display"],
+                          manifest["lang"]), ("seqlist", "./", "standalone", "zh-CN"))
+        self.assertIn("顺序表演示", manifest["name"])
+        self.assertTrue(manifest["theme_color"] and manifest["background_color"])
+        self.assertIn("theme_color", manifest["user_preferences"]["color_scheme"]["dark"])
+        icons = {(icon["sizes"], icon["purpose"]) for icon in manifest["icons"]}
+        self.assertEqual(icons, {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")})
+        for icon in manifest["icons"]:
+            self.assertTrue(os.path.isfile(os.path.join(PATHS.site, icon["src"])), icon["src"])
+        themes = page.script("return [...document.querySelectorAll('meta[name=theme-color]')]"
+                             ".map((m) => m.media);")
+        self.assertEqual(sorted(themes), ["(prefers-color-scheme: dark)",
+                                          "(prefers-color-scheme: light)"])
+
+    def serve_a_copy(self):
+        folder = tempfile.mkdtemp(prefix="site ")
+        self.addCleanup(shutil.rmtree, folder)
+        shutil.copytree(PATHS.site, folder, dirs_exist_ok=True)
+        return folder
+
+    def test_a_whole_session_without_the_network(self):
+        """After one visit the server goes away: a reload still runs a whole
+        session, its recording and its stepper."""
+        folder = self.serve_a_copy()
+        server = SiteServer(folder)
+        engine = browsers.start("chromium")
+        self.addCleanup(engine.quit)
+        url = f"{server.origin}/index.html"
+        Page(engine, url)
+        self.assertEqual(len(engine.async_script(CONTROLLED)), 1)
+        server.stop()
+        page = Page(engine, url)
+        sample_run(page)
+        self.assertEqual(page.text(), SAMPLE)
+        page.view()
+        self.assertEqual([said(s) for s in recorded_steps(page)], sample_steps())
+        page.type("k")
+        page.wait_for_end()
+
+    def test_a_new_build_replaces_the_kept_one_whole(self):
+        folder = self.serve_a_copy()
+        server = SiteServer(folder)
+        self.addCleanup(server.stop)
+        engine = browsers.start("chromium")
+        self.addCleanup(engine.quit)
+        url = f"{server.origin}/index.html"
+        Page(engine, url)
+        [first] = engine.async_script(CONTROLLED)
+        # A new build: a changed page, and its worker written again.
+        with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
+            text = f.read()
+        with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as f:
+            f.write(text.replace("<title>", '<meta name="build" content="new"><title>'))
+        with open(os.path.join(folder, "sw.js"), encoding="utf-8") as f:
+            kept = json.loads(f.read().split("const FILES = ")[1].split(";\n")[0])
+        web = os.path.join(PATHS.source, "web")
+        subprocess.run([sys.executable, os.path.join(web, "service_worker.py"),
+                        os.path.join(web, "service_worker.js"), os.path.join(folder, "sw.js"),
+                        folder, *kept], check=True)
+        page = Page(engine, url)  # finds the new worker, which takes over
+
+        def replaced():
+            caches = engine.async_script(CONTROLLED)
+            return len(caches) == 1 and caches[0] != first
+
+        page.wait(replaced, "the new build's cache did not take the old one's place")
+        Page(engine, url)
+        self.assertEqual(engine.script(
+            "return document.querySelector('meta[name=build]')?.content;"), "new")
 
 
 if __name__ == "__main__":

@@ -78,6 +78,18 @@ slider.dispatchEvent(new Event("input", {bubbles: true}));
 return Number(slider.max);
 """
 
+# Once the page's service worker has taken it over: the names of the caches.
+CONTROLLED = """
+const done = arguments[arguments.length - 1];
+navigator.serviceWorker.ready
+  .then(() => new Promise((resolve) => {
+    if (navigator.serviceWorker.controller) resolve();
+    else navigator.serviceWorker.addEventListener("controllerchange", resolve);
+  }))
+  .then(() => caches.keys())
+  .then(done);
+"""
+
 # A paste, as the browser delivers one to the input box.
 PASTE = """
 const [text] = arguments;

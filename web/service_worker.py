@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Writes the page's service worker: service_worker.js, without its
+comments, with the site's files to keep and a version made from their
+contents in the two lines that it marks as written by the build.
+
+usage: service_worker.py TEMPLATE OUTPUT SITE_DIR FILE...
+
+FILE... are names in SITE_DIR; the version is the first 16 hexadecimal
+digits of the SHA-256 of their names and contents, and of the template's,
+so that a build that changes any of them is a new worker.
+"""
+
+import hashlib
+import json
+import os
+import re
+import sys
+
+from site_file import without_comments
+
+VERSION = re.compile(r'^const VERSION = "[^"]*"; // written by the build$', re.M)
+FILES = re.compile(r"^const FILES = \[\]; // written by the build$", re.M)
+
+
+def main():
+    if len(sys.argv) < 5:
+        sys.exit(__doc__.strip().splitlines()[3])
+    template, output, site, *files = sys.argv[1:]
+    digest = hashlib.sha256()
+    with open(template, encoding="utf-8") as f:
+        text = f.read()
+    digest.update(text.encode())
+    for name in files:
+        digest.update(name.encode() + b"\0")
+        with open(os.path.join(site, name), "rb") as f:
+            digest.update(f.read())
+    text, versions = VERSION.subn(f'const VERSION = "{digest.hexdigest()[:16]}";', text)
+    text, lists = FILES.subn(f"const FILES = {json.dumps(files)};", text)
+    if (versions, lists) != (1, 1):
+        sys.exit("service_worker.py: the template marks no VERSION or no FILES line")
+    with open(output, "w", encoding="utf-8") as f:
+        f.write(without_comments(text))
+
+
+if __name__ == "__main__":
+    main()
