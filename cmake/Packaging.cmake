@@ -24,15 +24,26 @@ else()
     OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
   install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
     DESTINATION ${seqlist_doc_dir})
+  # The manual pages of both commands, in English and in Chinese, with the
+  # project's version, compressed as Debian keeps them.
+  foreach(page man1/seqlist.1 man1/seqlist-utf8.1 zh_CN/man1/seqlist.1
+          zh_CN/man1/seqlist-utf8.1)
+    configure_file(man/${page}.in man/${page} @ONLY)
+    execute_process(COMMAND gzip -9nc ${CMAKE_CURRENT_BINARY_DIR}/man/${page}
+      OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
+    get_filename_component(section ${page} DIRECTORY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/${section})
+  endforeach()
 endif()
 install(TARGETS seqlist RUNTIME DESTINATION ${seqlist_bin_dir})
 install(FILES packaging/README.txt examples/numbers.txt DESTINATION ${seqlist_doc_dir})
-# The browser page in one file (build/web/seqlist.html), where the web build
-# made it; scripts/package always hands it over.
-set(SEQLIST_SHIPPED_PAGE "" CACHE FILEPATH "The one-file page to put into the packages")
-if(SEQLIST_SHIPPED_PAGE)
-  install(FILES ${SEQLIST_SHIPPED_PAGE} DESTINATION ${seqlist_doc_dir})
-endif()
+# The browser page in one file, where the web build (scripts/web build, the
+# `web` preset) makes it; installed once it is there, and scripts/package
+# makes it first.
+set(SEQLIST_SHIPPED_PAGE "${PROJECT_SOURCE_DIR}/build/web/seqlist.html" CACHE FILEPATH
+  "The one-file page to install and to put into the packages")
+install(FILES ${SEQLIST_SHIPPED_PAGE} DESTINATION ${seqlist_doc_dir} OPTIONAL)
 
 set(CPACK_PACKAGE_NAME seqlist)
 set(CPACK_PACKAGE_VENDOR "seqlist")

@@ -32,6 +32,8 @@ from arguments import take_paths
 
 PACKAGE_SCRIPT = WORK = README = WINE = None
 MINGW_GXX = "x86_64-w64-mingw32-g++"
+MANUAL_PAGES = [f"share/man/{folder}man1/{command}.1.gz" for folder in ("", "zh_CN/")
+                for command in ("seqlist", "seqlist-utf8")]
 
 
 class PackagesTest(unittest.TestCase):
@@ -64,7 +66,7 @@ class PackagesTest(unittest.TestCase):
     def test_the_packages_hold_what_a_user_needs(self):
         linux = ["bin/seqlist", "bin/seqlist-utf8", "share/seqlist/gbk_terminal.py",
                  "share/doc/seqlist/README.txt", "share/doc/seqlist/numbers.txt",
-                 "share/doc/seqlist/seqlist.html"]
+                 "share/doc/seqlist/seqlist.html", *MANUAL_PAGES]
         debian = [f"usr/{name}" for name in linux] + [
             "usr/share/doc/seqlist/copyright", "usr/share/doc/seqlist/changelog.gz"]
         for folder, files in [(self.linux, linux), (self.debian, debian),
@@ -85,6 +87,25 @@ class PackagesTest(unittest.TestCase):
         for words in ("怎样运行", "How to start it", "seqlist.exe", "seqlist-utf8", "seqlist.html"):
             with self.subTest(words):
                 self.assertIn(words, text)
+
+    def test_the_manual_pages_in_english_and_chinese(self):
+        """Each command's page, as man shows it from the Debian package, in
+        the language of its folder."""
+        cases = [
+            ("share/man/man1/seqlist.1.gz", ["NAME", "sequential list", "EXIT STATUS"]),
+            ("share/man/man1/seqlist-utf8.1.gz", ["NAME", "GBK", "LC_ALL"]),
+            ("share/man/zh_CN/man1/seqlist.1.gz", ["名称", "顺序表", "退出状态"]),
+            ("share/man/zh_CN/man1/seqlist-utf8.1.gz", ["名称", "终端的编码", "LC_ALL"]),
+        ]
+        for page, words in cases:
+            with self.subTest(page):
+                path = os.path.join(self.debian, "usr", page)
+                shown = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", path],
+                                       check=True, capture_output=True, text=True,
+                                       env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80"))
+                self.assertEqual(shown.stderr, "", "man warned")
+                for word in words:
+                    self.assertIn(word, shown.stdout)
 
     def test_the_debian_package_depends_on_python(self):
         fields = subprocess.run(["dpkg-deb", "-f", self.deb, "Depends"], check=True,

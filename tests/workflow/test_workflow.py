@@ -1,10 +1,12 @@
-"""The GitHub Actions workflow (.github/workflows/ci.yml), checked for form by
-a pinned validator from npm (package.json and package-lock.json beside this
-file; the build installs it). It cannot run here: its jobs run on a push.
-To show that the validator checks at all, a copy without a job's runner
-must fail.
+"""The GitHub Actions workflows (.github/workflows: ci.yml, and pages.yml,
+which publishes the page), checked for form by a pinned validator from npm
+(package.json and package-lock.json beside this file; the build installs
+it). They cannot run here: their jobs run on a push. To show that the
+validator checks at all, a copy of ci.yml without a job's runner must fail.
+The publishing workflow asks for no more than it needs: to read the
+sources, and in its deployment alone to write the Pages site.
 
-Usage: test_workflow.py WORKFLOW VALIDATOR
+Usage: test_workflow.py WORKFLOW_DIR VALIDATOR
 """
 
 import os
@@ -14,7 +16,7 @@ import unittest
 
 from arguments import take_paths
 
-WORKFLOW = VALIDATOR = None
+WORKFLOWS = VALIDATOR = None
 
 
 def validate(path):
@@ -22,12 +24,25 @@ def validate(path):
 
 
 class WorkflowTest(unittest.TestCase):
-    def test_the_workflow_is_valid(self):
-        result = validate(WORKFLOW)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+    def test_the_workflows_are_valid(self):
+        for name in ("ci.yml", "pages.yml"):
+            with self.subTest(name):
+                result = validate(os.path.join(WORKFLOWS, name))
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_the_publishing_asks_for_the_least(self):
+        with open(os.path.join(WORKFLOWS, "pages.yml"), encoding="utf-8") as f:
+            text = f.read()
+        top, _, jobs = text.partition("\njobs:\n")
+        self.assertIn("\npermissions:\n  contents: read\n", top)
+        build, _, deploy = jobs.partition("\n  deploy:\n")
+        self.assertNotIn("permissions", build)
+        self.assertIn("    permissions:\n      pages: write\n      id-token: write\n", deploy)
+        for action in ("actions/upload-pages-artifact@", "actions/deploy-pages@"):
+            self.assertIn(action, text)
 
     def test_a_job_without_a_runner_is_not(self):
-        with open(WORKFLOW, encoding="utf-8") as f:
+        with open(os.path.join(WORKFLOWS, "ci.yml"), encoding="utf-8") as f:
             text = f.read()
         self.assertIn("    runs-on: windows-latest\n", text)
         with tempfile.TemporaryDirectory() as folder:
@@ -38,5 +53,5 @@ class WorkflowTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    WORKFLOW, VALIDATOR = take_paths(2)
+    WORKFLOWS, VALIDATOR = take_paths(2)
     unittest.main(verbosity=2)
