@@ -31,17 +31,20 @@ find_program(SEQLIST_WEBKIT_DRIVER WebKitWebDriver)
 find_program(SEQLIST_MINIBROWSER MiniBrowser
   PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.1 NO_DEFAULT_PATH)
 find_program(SEQLIST_XVFB Xvfb)
-# Debian's Selenium belongs to Debian's own Python, which need not be the
-# first python3 on PATH.
+# Debian's Selenium and pefile belong to Debian's own Python, which need not
+# be the first python3 on PATH.
 find_program(SEQLIST_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-set(SEQLIST_SELENIUM FALSE)
-if(SEQLIST_SYSTEM_PYTHON)
-  execute_process(COMMAND ${SEQLIST_SYSTEM_PYTHON} -c "import selenium"
-    RESULT_VARIABLE selenium_status OUTPUT_QUIET ERROR_QUIET)
-  if(selenium_status EQUAL 0)
-    set(SEQLIST_SELENIUM TRUE)
+foreach(module selenium pefile)
+  string(TOUPPER ${module} name)
+  set(SEQLIST_${name} FALSE)
+  if(SEQLIST_SYSTEM_PYTHON)
+    execute_process(COMMAND ${SEQLIST_SYSTEM_PYTHON} -c "import ${module}"
+      RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    if(status EQUAL 0)
+      set(SEQLIST_${name} TRUE)
+    endif()
   endif()
-endif()
+endforeach()
 find_program(SEQLIST_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
 find_program(SEQLIST_CLANG_TIDY NAMES clang-tidy clang-tidy-14)
 find_program(SEQLIST_CPPCHECK cppcheck)

@@ -297,14 +297,17 @@ class NonBlockingOutputTest(TerminalTestCase):
 
     INVALID_COUNTS = 3000  # about 300 KB of warnings and questions
 
-    def test_a_pipe_read_slowly(self):
-        typed = "x\n" * self.INVALID_COUNTS + SAMPLE_INPUT
-        expected = ASK_COUNT + (INVALID_NUMBER + ASK_COUNT) * self.INVALID_COUNTS
-        expected += SAMPLE_TRANSCRIPT[len(ASK_COUNT):] + PAUSE + "\n"
+    def read_slowly(self, typed, interval, pipe_bytes=None):
+        """The program with `typed` from a file, and its output into a
+        non-blocking pipe (of `pipe_bytes` where given) read 4 KiB at a time
+        every `interval` seconds; returns the process, not waited for, and
+        its output."""
         with tempfile.TemporaryFile() as stdin:
             stdin.write(typed.encode())
             stdin.seek(0)
             read_end, write_end = os.pipe()
+            if pipe_bytes:
+                fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, pipe_bytes)
             os.set_blocking(write_end, False)
             process = subprocess.Popen([SEQLIST], stdin=stdin, stdout=write_end)
             self.addCleanup(process.kill)
@@ -317,9 +320,17 @@ class NonBlockingOutputTest(TerminalTestCase):
                 output += data
                 return not data
 
-            # One read a millisecond, slower than the program writes.
-            wait_until(read_a_little, "the output did not end", interval=0.001)
+            wait_until(read_a_little, "the output did not end", timeout=TIMEOUT_SECONDS * 2,
+                       interval=interval)
             os.close(read_end)
+        return process, output
+
+    def test_a_pipe_read_slowly(self):
+        typed = "x\n" * self.INVALID_COUNTS + SAMPLE_INPUT
+        expected = ASK_COUNT + (INVALID_NUMBER + ASK_COUNT) * self.INVALID_COUNTS
+        expected += SAMPLE_TRANSCRIPT[len(ASK_COUNT):] + PAUSE + "\n"
+        # One read a millisecond, slower than the program writes.
+        process, output = self.read_slowly(typed, 0.001)
         self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 0)
         self.assertEqual(len(output), len(gbk(expected)), "bytes were lost")
         assert_output(self, output, expected)
@@ -328,26 +339,7 @@ class NonBlockingOutputTest(TerminalTestCase):
         """A pipe that holds one page, read a page every 50 ms: for more than
         a second the program can write nothing, and waits."""
         typed = "x\n" * 1000 + SAMPLE_INPUT  # about 100 KB of warnings and questions
-        with tempfile.TemporaryFile() as stdin:
-            stdin.write(typed.encode())
-            stdin.seek(0)
-            read_end, write_end = os.pipe()
-            fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, 4096)
-            os.set_blocking(write_end, False)
-            process = subprocess.Popen([SEQLIST], stdin=stdin, stdout=write_end)
-            self.addCleanup(process.kill)
-            os.close(write_end)
-            output = b""
-
-            def read_a_page():
-                nonlocal output
-                data = os.read(read_end, 4096)
-                output += data
-                return not data
-
-            wait_until(read_a_page, "the output did not end", timeout=TIMEOUT_SECONDS * 2,
-                       interval=0.05)
-            os.close(read_end)
+        process, output = self.read_slowly(typed, 0.05, pipe_bytes=4096)
         cpu = wait_for_exit(process)
         self.assertEqual(process.returncode, 0)
         self.assertTrue(output.endswith(gbk(PAUSE + "\n")))
