@@ -13,13 +13,7 @@
   const INT_MIN = -2147483648;
   const INT_MAX = 2147483647;
   const WHOLE_NUMBER = /^\s*[+-]?\d+\s*$/;
-
-  function element(tag, className, text) {
-    const node = document.createElement(tag);
-    if (className) node.className = className;
-    if (text !== undefined) node.textContent = text;
-    return node;
-  }
+  const { element } = globalThis.SeqlistPage;
 
   // The int that `text` spells, or null.
   function intOf(text) {

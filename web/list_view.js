@@ -17,13 +17,7 @@
   // short however many slots a step changed (all of them, at the end of a
   // long shift).
   const SLOTS_PER_FRAME = 10;
-
-  function element(tag, className, text) {
-    const node = document.createElement(tag);
-    if (className) node.className = className;
-    if (text !== undefined) node.textContent = text;
-    return node;
-  }
+  const { element } = globalThis.SeqlistPage;
 
   return class ListView {
     // container: the view's section; strip: the element beside the console;

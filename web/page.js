@@ -8,11 +8,11 @@
 (() => {
   const page = globalThis.SeqlistPage;
   const { WORDS, PageConsole, Recorder, ListView, StepSlots, CallLog, Stepper, ProgramPort } = page;
-  const { Lab, Session, Replay, PROGRAM_SOURCE, gbkEncoder } = page;
+  const { Lab, Session, Replay, PROGRAM_SOURCE, gbkEncoder, element } = page;
   // A script of the page's that did not load, or failed as it ran, leaves
   // its part missing: the page does not start, and says so (index.html).
   const parts = { WORDS, PageConsole, Recorder, ListView, StepSlots, CallLog, Stepper };
-  Object.assign(parts, { ProgramPort, Lab, Session, Replay, PROGRAM_SOURCE, gbkEncoder });
+  Object.assign(parts, { ProgramPort, Lab, Session, Replay, PROGRAM_SOURCE, gbkEncoder, element });
   const missing = Object.keys(parts).filter((name) => !parts[name]);
   if (missing.length > 0) throw new Error(`the page's parts ${missing.join(", ")} are missing`);
 
@@ -29,6 +29,8 @@
   const again = $("again");
   const announcer = $("announcer");
   const encode = gbkEncoder();
+  // The one-file page carries the program's WebAssembly inside it.
+  const oneFilePage = typeof globalThis.SEQLIST_WASM === "string";
 
   const words = () => WORDS[document.documentElement.lang === "en" ? "en" : "zh"];
   // A phone's keyboard for numbers where it has a minus sign; iOS's has none.
@@ -167,7 +169,7 @@
   // or fetched beside the page.
   function compileProgram() {
     if (compiled) return compiled;
-    if (typeof globalThis.SEQLIST_WASM === "string") {
+    if (oneFilePage) {
       const bytes = Uint8Array.from(atob(globalThis.SEQLIST_WASM), (c) => c.charCodeAt(0));
       compiled = WebAssembly.compile(bytes);
     } else if (location.protocol === "file:") {
@@ -376,7 +378,7 @@
 
   elements.input.inputMode = numberInputMode;
   // The one-file page is the download itself.
-  if (typeof globalThis.SEQLIST_WASM === "string") $("download").hidden = true;
+  if (oneFilePage) $("download").hidden = true;
 
   showLanguage();
   page.started = true;
@@ -388,7 +390,7 @@
   // Served, the page is kept for use without a network (sw.js); the one-file
   // page needs no keeping.
   const served = location.protocol === "https:" || location.protocol === "http:";
-  if (served && typeof globalThis.SEQLIST_WASM !== "string" && "serviceWorker" in navigator) {
+  if (served && !oneFilePage && "serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => {
       // kept for no visit but this one: it works all the same
     });

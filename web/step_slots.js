@@ -8,14 +8,7 @@
 (globalThis.SeqlistPage ??= {}).StepSlots = (() => {
   // Slots in the row: the stored one in the middle where it can be.
   const WIDTH = 7;
-  const { ListView } = globalThis.SeqlistPage;
-
-  function element(tag, className, text) {
-    const node = document.createElement(tag);
-    if (className) node.className = className;
-    if (text !== undefined) node.textContent = text;
-    return node;
-  }
+  const { ListView, element } = globalThis.SeqlistPage;
 
   return class StepSlots {
     // container: the row's element; words(): the current language's view words.

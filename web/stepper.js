@@ -16,10 +16,22 @@
 "use strict";
 (() => {
   const page = (globalThis.SeqlistPage ??= {});
+  const { element } = page;
   // Play: one step every PACE_MS.
   const PACE_MS = 150;
   // What a move of the slider waits before it is said: a drag says its end.
   const SAY_AFTER_MS = 300;
+
+  // The step's store as C++ writes it, and who made it where.
+  function storeOf(step) {
+    return step.field === "length"
+      ? `L.length = ${step.value}`
+      : `L.data[${step.index}] = ${step.value}`;
+  }
+
+  function madeBy(step, words) {
+    return words.inCall(step.call ? step.call.label : "?", step.line);
+  }
 
   // The kind of mark a data step leaves on its slot while its call is shown.
   function markOf(step) {
@@ -227,15 +239,9 @@
       this.showControls();
     }
 
-    // The step's store as C++ writes it, and who made it where.
     storeText() {
       const step = this.steps[this.at - 1];
-      if (!step) return "";
-      const store =
-        step.field === "length"
-          ? `L.length = ${step.value}`
-          : `L.data[${step.index}] = ${step.value}`;
-      return store + this.words().inCall(step.call ? step.call.label : "?", step.line);
+      return step ? storeOf(step) + madeBy(step, this.words()) : "";
     }
 
     showControls() {
@@ -251,14 +257,7 @@
       e.slider.setAttribute("aria-valuetext", w.count(at, count));
       e.count.textContent = w.count(at, count);
       e.store.replaceChildren();
-      if (step) {
-        const code = document.createElement("code");
-        code.textContent =
-          step.field === "length"
-            ? `L.length = ${step.value}`
-            : `L.data[${step.index}] = ${step.value}`;
-        e.store.append(code, w.inCall(step.call ? step.call.label : "?", step.line));
-      }
+      if (step) e.store.append(element("code", "", storeOf(step)), madeBy(step, w));
       // aria-disabled, not disabled: a button that becomes disabled while it
       // has the focus (Forward at the last step) would drop the focus.
       for (const button of [e.home, e.back]) button.setAttribute("aria-disabled", String(at <= 1));
@@ -272,12 +271,9 @@
     drawSource() {
       const lines = this.table.text.replace(/\n$/, "").split("\n");
       this.lines = lines.map((text, i) => {
-        const line = document.createElement("span");
-        line.className = "line";
+        const line = element("span", "line");
         line.dataset.line = String(i + 1);
-        const number = document.createElement("span");
-        number.className = "number";
-        number.textContent = String(i + 1);
+        const number = element("span", "number", String(i + 1));
         number.setAttribute("aria-hidden", "true");
         line.append(number, text, "\n");
         return line;
