@@ -55,19 +55,13 @@
       call.storeInBlock += 1;
     }
     if (!record) return;
-    let index = -1;
+    const offset = address - record.dataAddress;
     if (address === record.lengthAddress) {
-      index = -1;
-    } else if (
-      address >= record.dataAddress &&
-      address < record.dataAddress + 4 * record.capacity &&
-      (address - record.dataAddress) % 4 === 0
-    ) {
-      index = (address - record.dataAddress) / 4;
-    } else {
-      return; // a copy of the record, or the operation's own locals
+      this.pending = { field: "length", index: -1, address, line, call };
+    } else if (offset >= 0 && offset < 4 * record.capacity && offset % 4 === 0) {
+      this.pending = { field: "data", index: offset / 4, address, line, call };
     }
-    this.pending = { field: index < 0 ? "length" : "data", index, address, line, call };
+    // Any other store is to a copy of the record, or to the operation's own locals.
   }
 
   // The program has gone on: the last store is in memory now.

@@ -73,7 +73,6 @@
           : `程序在等待：第 ${position} 个数据（这一批 ${n} 个中的第 ${k} 个）。输入后按回车。`,
       line: "程序在等待输入。输入后按回车。",
       key: "程序在等待：按任意键（或点“继续”）结束本次运行。",
-      ended: (status) => `程序已结束（退出状态 ${status}）。按回车或点“再运行一次”重新开始。`,
       call: (status) =>
         `演示已结束（退出状态 ${status}）。可以在“自己试试”里调用顺序表的操作，或按回车重新运行。`,
       failed: "程序没有运行。",
@@ -171,7 +170,6 @@
       label: (name, what) => `${name}（${what}）`,
       invalid: (name) => `${name} 必须是 -2147483648 到 2147483647 之间的整数。`,
       busy: "上一次调用还没有结束。",
-      reads: "PutSeqList 在控制台里读入数据：在上面的输入框里输入。",
       result: (written, sentence) => (sentence ? `${written}。${sentence}` : `${written}。`),
     },
     share: {
@@ -209,8 +207,6 @@
             "Type it and press Enter.",
       line: "The program waits for input. Type a line and press Enter.",
       key: "The program waits for a key (or a tap on Continue) to end the run.",
-      ended: (status) =>
-        `The run has ended (exit status ${status}). Press Enter or Run again to start over.`,
       call: (status) =>
         `The demonstration has ended (exit status ${status}). Call the list's operations in ` +
         "Try it yourself, or press Enter to run it again.",
@@ -321,7 +317,6 @@
       label: (name, what) => `${name} (${what})`,
       invalid: (name) => `${name} must be a whole number from -2147483648 to 2147483647.`,
       busy: "The last call has not ended yet.",
-      reads: "PutSeqList reads its elements from the console: type them in the box above.",
       result: (written, sentence) => (sentence ? `${written}. ${sentence}` : `${written}.`),
     },
     share: {
