@@ -60,11 +60,11 @@ CHUNK = 65536  # one read takes what a pipe holds
 FROM_THE_TERMINAL = (signal.SIGINT, signal.SIGQUIT)
 # Python ignores these for itself; a program it starts should not inherit that.
 IGNORED_BY_PYTHON = (signal.SIGPIPE, signal.SIGXFSZ)
-# The signals whose default action leaves the process running (or stops
-# it), and the two that cannot be caught.
 # What the program gets when the bridge, the reader of its output, is gone.
 READER_GONE = signal.SIGPIPE
 PR_SET_PDEATHSIG = 1  # Linux's prctl option
+# The signals whose default action leaves the process running (or stops
+# it), and the two that cannot be caught.
 KEEP_RUNNING = {signal.SIGCHLD, signal.SIGCONT, signal.SIGURG, signal.SIGWINCH, signal.SIGTSTP,
                 signal.SIGTTIN, signal.SIGTTOU, signal.SIGSTOP, signal.SIGKILL,
                 *(getattr(signal, name) for name in ("SIGINFO",) if hasattr(signal, name))}

@@ -1,11 +1,10 @@
 // The page's service worker: after one visit the page works without a
 // network. The web build writes it into the site as sw.js, with the files
 // to keep and a version made from their contents (service_worker.py) in
-// the two lines so marked below, so
-// that every build that changes a file is a new worker with a cache of its
-// own: it fetches all of the files afresh, takes over at once, and drops
-// the caches of every other version. A page is then served whole from one
-// version, never half from another.
+// the two lines so marked below, so that every build that changes a file
+// is a new worker with a cache of its own: it fetches all of the files
+// afresh, takes over at once, and drops the caches of every other version.
+// A page is then served whole from one version, never half from another.
 "use strict";
 const VERSION = "unbuilt"; // written by the build
 const FILES = []; // written by the build
