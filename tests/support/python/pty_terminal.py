@@ -246,11 +246,25 @@ class Shell(Terminal):
 
     def suspend(self):
         """Ctrl-Z to the job in the foreground; returns the terminal's modes
-        once the shell reports the job stopped and prompts again."""
+        once the shell reports the job stopped and prompts again, and every
+        process of the job has stopped."""
         self.type(CTRL_Z)
         self.expect(b"Stopped")
         self.wait_for_prompt()
+        # The shell reports the job stopped once its own child has. A process
+        # further down (the program behind a bridge) may not have run since
+        # the signal, and Linux lets a read that the signal woke still take
+        # a line typed meanwhile: the next command would go to the program.
+        wait_until(self._job_stopped, "the job's processes did not all stop", meanwhile=self._read)
         return self.modes()
+
+    def _job_stopped(self):
+        group = str(self.child_pid())
+        listed = subprocess.run(["ps", "-A", "-o", "pgid=,stat="],
+                                capture_output=True, text=True, check=True).stdout
+        states = [stat for pgid, stat in (line.split() for line in listed.splitlines())
+                  if pgid == group]
+        return all(state.startswith("T") for state in states)
 
     def resume(self, command="fg"):
         """`fg` (or `bg`); returns once the shell has named the job it
@@ -259,8 +273,13 @@ class Shell(Terminal):
         self.expect(b"\r\n")
 
     def jobs(self):
-        """What `jobs` lists."""
-        self.run("jobs; echo listed")
+        """What `jobs` lists, once the shell has collected what its children
+        did."""
+        # bash learns that a job changed from SIGCHLD. When the job's "went
+        # on" and "ended" come as one signal while it prints a prompt, it
+        # puts the collecting off until it next waits for a child, and its
+        # builtins never do: an outside command (`env`) first.
+        self.run("env true; jobs; echo listed")
         listed = self.expect(b"listed\r\n")
         self.wait_for_prompt()
         return listed
