@@ -1,8 +1,14 @@
 """What the page costs as its recording grows, in headless Chromium at a
 quarter of the processor's speed: a step on a long recording (a figure),
-and a count-99 run typed line by line, during which no task takes 50 ms or
-more. It runs alone among the tests (RUN_SERIAL), since other tests' load
-would be counted too.
+and a count-99 run typed line by line, whose long tasks (50 ms or more)
+block the page for less than a phone's budget in all. It runs alone among
+the tests (RUN_SERIAL), since other tests' load would be counted too.
+
+The run's long tasks are a figure, and the check is their total blocking
+time, not that there is none: the page's slowest frames take 35 to 45 ms
+at this speed, and the same build on the same machine has them just past
+50 ms in one run and not in the next, as the machine's own speed varies. A
+step that costs as the recording grows blocks for seconds.
 
 Usage: test_cost.py, with the paths of page_runs.py.
 """
@@ -12,11 +18,17 @@ from demonstration import BATCH_LIMIT, numbers_to_the_limit
 from page_runs import main
 from transcript import ASK_COUNT, PAUSE, prompt
 
-# The long tasks the page runs (50 ms or more), from its start.
+# Lighthouse's "good" total blocking time on a phone: the time past 50 ms of
+# each long task, summed.
+LONG_TASK_MS = 50
+BLOCKING_BUDGET_MS = 200
+
+# The long tasks the page runs, from its start: when each started and how
+# long it took.
 LONG_TASKS = """
 window.longTasks = [];
 new PerformanceObserver((list) => {
-  for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+  for (const entry of list.getEntries()) window.longTasks.push([entry.startTime, entry.duration]);
 }).observe({type: "longtask", buffered: true});
 """
 
@@ -59,14 +71,20 @@ class CostTest(BrowserTestCase):
         self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": LONG_TASKS})
         page = self.open()
         self.slower_processor()
+        # The page's start-up (its code compiled, its slots first drawn) is
+        # not the run; it is measured apart, as the first question's time.
+        typed_from = page.script("return performance.now();")
         page.answer(ASK_COUNT, str(BATCH_LIMIT))
         for position in range(1, BATCH_LIMIT + 1):
             page.answer(prompt(position), str(position))
         page.expect(PAUSE)
-        long_tasks = page.script("return window.longTasks;")
+        long_tasks = [round(duration)
+                      for started, duration in page.script("return window.longTasks;")
+                      if started >= typed_from]
+        blocking = sum(duration - LONG_TASK_MS for duration in long_tasks)
         print(f"\nfigure: a count-{BATCH_LIMIT} run typed line by line at 4x slower: long tasks "
-              f"{long_tasks}")
-        self.assertEqual(long_tasks, [], "a task took 50 ms or more")
+              f"{long_tasks} ms, blocking {blocking} ms in all")
+        self.assertLess(blocking, BLOCKING_BUDGET_MS, f"the long tasks: {long_tasks} ms")
 
 
 if __name__ == "__main__":
