@@ -1,8 +1,10 @@
-"""What the page costs as its recording grows, in headless Chromium at a
-quarter of the processor's speed: a step on a long recording (a figure),
-and a count-99 run typed line by line, whose long tasks (50 ms or more)
-block the page for less than a phone's budget in all. It runs alone among
-the tests (RUN_SERIAL), since other tests' load would be counted too.
+"""What the page costs as its recording grows, in headless Chromium: what a
+step on a long recording writes, counted (a few things, not the whole
+list), and, at a quarter of the processor's speed, the time a step takes
+(a figure) and a count-99 run typed line by line, whose long tasks (50 ms
+or more) block the page for less than a phone's budget in all. It runs
+alone among the tests (RUN_SERIAL), since other tests' load would be
+counted too.
 
 The run's long tasks are a figure, and the check is their total blocking
 time, not that there is none: the page's slowest frames take 35 to 45 ms
@@ -13,8 +15,10 @@ step that costs as the recording grows blocks for seconds.
 Usage: test_cost.py, with the paths of page_runs.py.
 """
 
+import statistics
+
 from browser_page import BrowserTestCase
-from demonstration import BATCH_LIMIT, numbers_to_the_limit
+from demonstration import BATCH_LIMIT, CAPACITY, numbers_to_the_limit
 from page_runs import main
 from transcript import ASK_COUNT, PAUSE, prompt
 
@@ -51,6 +55,20 @@ function next() {
 next();
 """
 
+# Counts, from now on, what is written in the view, its strip and the step's
+# row: each attribute, text or child list changed.
+COUNT_WRITES = """
+window.writes = 0;
+const counter = new MutationObserver((records) => (window.writes += records.length));
+for (const id of ["list-view", "list-strip", "step-slots"]) {
+  counter.observe(document.getElementById(id),
+                  {subtree: true, childList: true, attributes: true, characterData: true});
+}
+"""
+
+# Steps spread over the recording, each measured on its own.
+SAMPLED_STEPS = 20
+
 
 class CostTest(BrowserTestCase):
     """What the recording costs as it grows: a step, and a run typed line by
@@ -66,6 +84,31 @@ class CostTest(BrowserTestCase):
         costs = sorted(self.engine.async_script(STEP_COSTS, count))
         print(f"\nfigure: a step on a {count}-step recording at 4x slower: median "
               f"{costs[len(costs) // 2]:.2f} ms, slowest {costs[-1]:.2f} ms")
+
+    def test_a_step_writes_only_what_it_changes(self):
+        """One step forward writes what that step changed, as few things at
+        the end of a long recording as at its start, not the whole list
+        again. Counted, not timed, so that the machine's speed does not
+        matter. The step that begins a call clears the marks of the call
+        before, which may be every slot; a typical step writes a few."""
+        page = self.open()
+        page.paste(numbers_to_the_limit())
+        page.expect(PAUSE)
+        page.view()
+        page.script(COUNT_WRITES)
+        count = page.go_to_step(1)
+        writes = {}
+        for number in range(2, count + 1, max(1, count // SAMPLED_STEPS)):
+            page.go_to_step(number - 1)
+            page.view_at_step()
+            page.script("window.writes = 0;")
+            page.go_to_step(number)
+            page.view_at_step()
+            writes[number] = page.script("return window.writes;")
+        typical = statistics.median(writes.values())
+        print(f"\nfigure: writes of a step on a {count}-step recording: median {typical}, "
+              f"most {max(writes.values())}")
+        self.assertLess(typical, CAPACITY, f"writes by step: {writes}")
 
     def test_no_long_task_while_a_run_is_typed(self):
         self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": LONG_TASKS})
