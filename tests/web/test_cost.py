@@ -9,8 +9,10 @@ counted too.
 The run's long tasks are a figure, and the check is their total blocking
 time, not that there is none: the page's slowest frames take 35 to 45 ms
 at this speed, and the same build on the same machine has them just past
-50 ms in one run and not in the next, as the machine's own speed varies. A
-step that costs as the recording grows blocks for seconds.
+50 ms in one run and not in the next, as the machine's own speed varies.
+Since a step's slots are drawn a few a frame, even a step that draws every
+slot again stays within that budget; what a step writes is what catches
+it.
 
 Usage: test_cost.py, with the paths of page_runs.py.
 """
@@ -71,8 +73,9 @@ SAMPLED_STEPS = 20
 
 
 class CostTest(BrowserTestCase):
-    """What the recording costs as it grows: a step, and a run typed line by
-    line, at a quarter of the processor's speed."""
+    """What the recording costs as it grows: what a step writes, and, at a
+    quarter of the processor's speed, a step's time and a run typed line by
+    line."""
 
     def test_a_step_on_a_long_recording(self):
         page = self.open()
@@ -110,7 +113,7 @@ class CostTest(BrowserTestCase):
               f"most {max(writes.values())}")
         self.assertLess(typical, CAPACITY, f"writes by step: {writes}")
 
-    def test_no_long_task_while_a_run_is_typed(self):
+    def test_a_typed_run_keeps_within_the_blocking_budget(self):
         self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": LONG_TASKS})
         page = self.open()
         self.slower_processor()
