@@ -16,7 +16,7 @@
 // Only a console on standard input is touched; nor one at 936 already.
 #include <windows.h>
 
-#include "console_stdio.h"
+#include "console_codepage_windows.h"
 
 namespace {
 

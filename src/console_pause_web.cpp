@@ -5,7 +5,7 @@
 #include <emscripten.h>
 
 #include "console.h"
-#include "console_stdio.h"
+#include "console_read_ahead_web.h"
 #include "messages.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "console_read_ahead_web.h"
 #include "console_stdio.h"
 
 namespace {
@@ -56,7 +57,8 @@ void ConsoleWriteBytes(std::FILE* /*out*/, const char* bytes, std::size_t size) 
   PortWrite(bytes, size);
 }
 
-// The page shows every write at once.
+// Every write goes to the page as it is made; the page draws them in
+// batches (web/console.js).
 void ConsoleFlush(std::FILE* /*out*/) {}
 
 void ConsoleDropReadAhead() { chunk_taken = chunk_size; }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "console_codepage_windows.h"
 #include "console_stdio.h"
 
 namespace {

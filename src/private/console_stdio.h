@@ -1,10 +1,11 @@
 // The C library's stdio as the console layer uses it, private to the layer.
 // Each platform spells it its own way (console_stdio_posix.cpp,
 // console_stdio_windows.cpp; console_stdio_web.cpp, where the page stands in
-// for stdio). The program has one thread, so where the C library offers
-// calls without the stream's lock, these use them; taking the lock on every
-// byte and every message would cost more than the reading and writing
-// themselves.
+// for stdio); what only one platform has is in a header of its own
+// (console_codepage_windows.h, console_read_ahead_web.h). The program has
+// one thread, so where the C library offers calls without the stream's
+// lock, these use them; taking the lock on every byte and every message
+// would cost more than the reading and writing themselves.
 #ifndef SEQLIST_CONSOLE_STDIO_H
 #define SEQLIST_CONSOLE_STDIO_H
 
@@ -23,17 +24,5 @@ void ConsoleWriteBytes(std::FILE* out, const char* bytes, std::size_t size);
 
 // Writes out what the buffer of `out` holds, if anything.
 void ConsoleFlush(std::FILE* out);
-
-// Windows only: switches the input code page of a console on standard input
-// to GBK's (936) for the rest of the run, and puts the previous one back at
-// every end (console_codepage_windows.cpp says why). Does nothing without a
-// console on standard input, or on a second call. The Windows writes call
-// it before their first byte, which comes before the first read.
-void ConsoleUseGbk();
-
-// Web only: forgets what the reader has taken from the page and not read
-// yet (console_stdio_web.cpp), for the pause, before which nothing typed
-// counts.
-void ConsoleDropReadAhead();
 
 #endif
