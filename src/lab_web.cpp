@@ -8,15 +8,16 @@ namespace {
 
 // Waits (Asyncify) for the student's next call: returns its operation's
 // place in kOperations and puts its two arguments (0 for one it does not
-// take) in arguments[0] and [1], or returns -1 once the page has ended the
-// lab (another run has begun).
+// take) in taken[0] and [1], or returns -1 once the page has ended the lab
+// (another run has begun). The parameter is not named `arguments`, which a
+// JavaScript module may not bind.
 // The body is JavaScript, which clang-format would lay out as C++.
 // clang-format off
-EM_ASYNC_JS(int, PortNextCall, (int* arguments), {
+EM_ASYNC_JS(int, PortNextCall, (int* taken), {
   const call = await Module.port.nextCall();
   if (!call) return -1;
-  HEAP32[arguments >> 2] = call.args[0];
-  HEAP32[(arguments >> 2) + 1] = call.args[1];
+  HEAP32[taken >> 2] = call.args[0];
+  HEAP32[(taken >> 2) + 1] = call.args[1];
   return call.operation;
 });
 // clang-format on

@@ -1,4 +1,4 @@
-// The list's seven operations as the page knows them (the web build only):
+// The list's operations as the page knows them (the web build only):
 // by their place in kOperations, with their names and their parameters as
 // seq_list.h declares them. The recording (list_record_web.cpp) reports
 // each call by that place, the lab (lab_web.cpp) takes the student's calls

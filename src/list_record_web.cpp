@@ -8,7 +8,7 @@
 //   are the page's own (web/list_record.js), which passes them to the port.
 //   The build's table (web/program_source.py) gives the source line of each
 //   store of each block, so the page knows the line of every store.
-// - Every call of the seven operations: the web build links with --wrap for
+// - Every call of the list's operations: the web build links with --wrap for
 //   each wrapper below (web/CMakeLists.txt reads their names from this
 //   file), so that every call, the driver's and the lab's, comes through
 //   here, where the page is told of the call with its arguments and of its

@@ -16,259 +16,254 @@
 //   would, in time linear in its size.
 // - The pause waits for one key, or a tap on its button; keys typed before
 //   it do not count.
-// - Once the run has ended the console takes no input, but for Enter,
-//   which the page takes to start another run, until the program reads
-//   again (the lab's PutSeqList).
+// - Whether it takes input at all is the run's to say (run.js): not while
+//   the lab waits for a call, nor once the run has ended or failed; it
+//   takes the lab's PutSeqList's batch again.
 //
 // What the program has taken, in order (each line once, when it starts
 // reading it; each end of input; the key at the pause), goes to
 // `taken(entry)`: the session that a link replays.
-"use strict";
-(globalThis.SeqlistPage ??= {}).PageConsole = (() => {
-  // How long the program may read a paste before the page gets a turn: about
-  // a frame, so that the page draws and takes keys while a paste is read.
-  const YIELD_MS = 16;
-  // How often the console is drawn at the most while output streams in.
-  const DRAW_MS = 50;
-  // The output's finished lines are kept in groups of this many.
-  const LINES_IN_A_GROUP = 100;
-  const MODIFIERS = ["Shift", "Control", "Alt", "Meta", "Tab", "CapsLock"];
 
-  return class PageConsole {
-    // elements: {transcript, input, endInput, pressKey}; encode: text -> GBK
-    // bytes; taken({line} | {ended: true} | {key: true}): see above, where
-    // `line` is the text with its line end, if it had one.
-    constructor(elements, encode, taken) {
-      this.elements = elements;
-      this.encode = encode;
-      this.taken = taken;
-      this.decoder = new TextDecoder("gbk");
-      // Input sent and not read yet, oldest first: a line (its GBK bytes
-      // not read yet, its text and end, and whether it has been echoed), or
-      // the input's end ({ended: true}, and whether a read has reached it).
-      this.queue = [];
-      this.reader = null; // {capacity, resolve} while the program waits for input
-      this.keyWaiter = null; // resolves the pause's promise
-      this.pending = []; // output not drawn yet, in order: the program's bytes, or an echo
-      this.finishedLines = null; // the transcript's block of its finished lines
-      this.tail = null; // and its last, unfinished line
-      this.drawScheduled = false;
-      this.lastDraw = 0;
-      this.lastYield = performance.now();
-      this.finished = false;
-      this.setReading(true);
-    }
+// How long the program may read a paste before the page gets a turn: about
+// a frame, so that the page draws and takes keys while a paste is read.
+const YIELD_MS = 16;
+// How often the console is drawn at the most while output streams in.
+const DRAW_MS = 50;
+// The output's finished lines are kept in groups of this many.
+const LINES_IN_A_GROUP = 100;
+const MODIFIERS = ["Shift", "Control", "Alt", "Meta", "Tab", "CapsLock"];
 
-    // --- the program's side ---
+export class PageConsole {
+  // elements: {transcript, input, endInput, pressKey}; encode: text -> GBK
+  // bytes; taken({line} | {ended: true} | {key: true}): see above, where
+  // `line` is the text with its line end, if it had one; takesInput():
+  // whether the run takes input now.
+  constructor(elements, encode, taken, takesInput) {
+    this.elements = elements;
+    this.encode = encode;
+    this.taken = taken;
+    this.takesInput = takesInput;
+    this.decoder = new TextDecoder("gbk");
+    // Input sent and not read yet, oldest first: a line (its GBK bytes
+    // not read yet, its text and end, and whether it has been echoed), or
+    // the input's end ({ended: true}, and whether a read has reached it).
+    this.queue = [];
+    this.reader = null; // {capacity, resolve} while the program waits for input
+    this.keyWaiter = null; // resolves the pause's promise
+    this.pending = []; // output not drawn yet, in order: the program's bytes, or an echo
+    this.finishedLines = null; // the transcript's block of its finished lines
+    this.tail = null; // and its last, unfinished line
+    this.drawScheduled = false;
+    this.lastDraw = 0;
+    this.lastYield = performance.now();
+    this.setReading(true);
+  }
 
-    // Up to `capacity` bytes of the input's next line as soon as there are
-    // any, or none where the input ends; `waiting()` is called when the
-    // program has to wait for them. While a long paste is read, the page is
-    // given a turn every frame or so, to draw and to take keys (Ctrl-D, say).
-    read(capacity, waiting) {
-      if (this.finished) {
-        this.finished = false; // the lab reads on
-        this.setReading(true);
-      }
-      if (this.queue.length === 0) {
-        const bytes = new Promise((resolve) => (this.reader = { capacity, resolve }));
-        waiting();
-        return bytes;
-      }
-      const bytes = this.take(capacity);
-      if (performance.now() - this.lastYield < YIELD_MS) return bytes;
-      // The output of a long paste is drawn as it goes, not only once the
-      // timer of its draw has had a turn.
-      if (this.drawScheduled && performance.now() - this.lastDraw >= DRAW_MS) this.draw();
-      // A message, not a timer: the browser holds back nested timers by 4 ms.
-      return new Promise((resolve) => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => {
-          this.lastYield = performance.now();
-          resolve(bytes);
-        };
-        channel.port2.postMessage(null);
-      });
-    }
+  // --- the program's side ---
 
-    waitForKey() {
-      // Keys typed before the pause do not count.
-      this.queue = [];
-      this.elements.input.value = "";
-      this.elements.pressKey.hidden = false;
-      this.elements.endInput.disabled = true;
-      return new Promise((resolve) => (this.keyWaiter = resolve));
-    }
-
-    write(bytes) {
-      this.show(bytes);
-    }
-
-    // The program reads nothing more until it reads again: after the run,
-    // and after each of the lab's calls.
-    finish() {
-      this.finished = true;
-      this.queue = [];
-      this.setReading(false);
-      this.draw();
-    }
-
-    // --- the user's side ---
-
-    // A key in the input box; returns true when the console took it.
-    key(event) {
-      if (this.finished || event.isComposing || event.keyCode === 229) return false;
-      if (this.keyWaiter) {
-        if (MODIFIERS.includes(event.key)) return false;
-        this.continueAfterPause();
-        return true;
-      }
-      if (event.key === "Enter") {
-        this.sendLine(this.elements.input.value, "\n");
-        return true;
-      }
-      if (event.ctrlKey && !event.altKey && (event.key === "d" || event.key === "D")) {
-        this.endOrSend();
-        return true;
-      }
-      return false;
-    }
-
-    // A paste into the input box: each line break sends a line, the first
-    // with what stood before the caret; what follows the last break stays in
-    // the box, before what stood after the caret.
-    paste(text) {
-      if (this.finished || this.keyWaiter) return;
-      const input = this.elements.input;
-      const at = input.selectionStart ?? input.value.length;
-      const before = input.value.slice(0, at);
-      const after = input.value.slice(input.selectionEnd ?? input.value.length);
-      const lines = text.split(/\r\n|\r|\n/);
-      const last = lines.pop();
-      if (lines.length > 0) lines[0] = before + lines[0];
-      for (const line of lines) this.sendLine(line, "\n"); // each empties the box
-      const kept = lines.length > 0 ? last : before + last;
-      input.value = kept + after;
-      input.setSelectionRange(kept.length, kept.length);
-    }
-
-    // The "end input" button.
-    endInput() {
-      if (this.finished || this.keyWaiter) return;
-      if (this.elements.input.value !== "") this.sendLine(this.elements.input.value, "");
-      this.end();
-    }
-
-    // A line as typed: with the line end that Enter sent, if it was sent so.
-    type(text) {
-      if (text.endsWith("\n")) this.sendLine(text.slice(0, -1), "\n");
-      else this.sendLine(text, "");
-    }
-
-    // The end of the input, as Ctrl-D on an empty line.
-    end() {
-      this.send({ ended: true, reached: false });
-    }
-
-    continueAfterPause() {
-      if (!this.keyWaiter) return;
-      const waiter = this.keyWaiter;
-      this.keyWaiter = null;
-      this.elements.pressKey.hidden = true;
-      this.taken({ key: true });
-      waiter();
-    }
-
-    endOrSend() {
-      if (this.elements.input.value === "") this.end();
-      else this.sendLine(this.elements.input.value, ""); // as a terminal: no line end
-    }
-
-    sendLine(line, end) {
-      if (end !== "" || line !== "") this.elements.input.value = "";
-      if (line + end === "") return;
-      this.send({ bytes: this.encode(line + end), line, end, echoed: false });
-    }
-
-    // --- inside ---
-
-    setReading(reading) {
-      this.elements.endInput.disabled = !reading;
-    }
-
-    send(entry) {
-      this.queue.push(entry);
-      if (!this.reader) return;
-      const { capacity, resolve } = this.reader;
-      this.reader = null;
-      resolve(this.take(capacity));
-    }
-
-    // The next bytes of the oldest line, at most `capacity`; none where the
-    // input ends, which stays where it is for the reads after.
-    take(capacity) {
-      const entry = this.queue[0];
-      if (entry.ended) {
-        if (!entry.reached) this.taken({ ended: true });
-        entry.reached = true;
-        return new Uint8Array(0);
-      }
-      if (!entry.echoed) {
-        entry.echoed = true;
-        this.show(entry.line + entry.end);
-        this.taken({ line: entry.line + entry.end });
-      }
-      const bytes = entry.bytes.subarray(0, capacity);
-      entry.bytes = entry.bytes.subarray(bytes.length);
-      if (entry.bytes.length === 0) this.queue.shift();
+  // Up to `capacity` bytes of the input's next line as soon as there are
+  // any, or none where the input ends; `waiting()` is called when the
+  // program has to wait for them. While a long paste is read, the page is
+  // given a turn every frame or so, to draw and to take keys (Ctrl-D, say).
+  read(capacity, waiting) {
+    this.setReading(true); // the lab's PutSeqList reads on after a call
+    if (this.queue.length === 0) {
+      const bytes = new Promise((resolve) => (this.reader = { capacity, resolve }));
+      waiting();
       return bytes;
     }
+    const bytes = this.take(capacity);
+    if (performance.now() - this.lastYield < YIELD_MS) return bytes;
+    // The output of a long paste is drawn as it goes, not only once the
+    // timer of its draw has had a turn.
+    if (this.drawScheduled && performance.now() - this.lastDraw >= DRAW_MS) this.draw();
+    // A message, not a timer: the browser holds back nested timers by 4 ms.
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        this.lastYield = performance.now();
+        resolve(bytes);
+      };
+      channel.port2.postMessage(null);
+    });
+  }
 
-    // Output is drawn in batches, however many writes the program made
-    // (the listing of a full list is a hundred), and decoded from GBK there.
-    show(piece) {
-      this.pending.push(piece);
-      if (this.drawScheduled) return;
-      this.drawScheduled = true;
-      // Each draw lays the console out again, so a stream of output is drawn
-      // every DRAW_MS at the most.
-      const wait = Math.max(0, this.lastDraw + DRAW_MS - performance.now());
-      setTimeout(() => this.draw(), wait);
-    }
+  waitForKey() {
+    // Keys typed before the pause do not count.
+    this.queue = [];
+    this.elements.input.value = "";
+    this.elements.pressKey.hidden = false;
+    this.elements.endInput.disabled = true;
+    return new Promise((resolve) => (this.keyWaiter = resolve));
+  }
 
-    // Each finished line of the output is a block of its own, in groups of
-    // LINES_IN_A_GROUP, so that a new line lays out only itself and its
-    // group, and a group out of view is not drawn at all, however long the
-    // output grows; the last, unfinished line stays text after them, beside
-    // the input box.
-    draw() {
-      this.drawScheduled = false;
-      this.lastDraw = performance.now();
-      if (this.pending.length === 0) return;
-      let text = "";
-      for (const piece of this.pending) {
-        text += typeof piece === "string" ? piece : this.decoder.decode(piece, { stream: true });
-      }
-      this.pending = [];
-      const transcript = this.elements.transcript;
-      if (!this.tail || this.tail.parentNode !== transcript) {
-        this.finishedLines = document.createElement("div");
-        this.tail = document.createTextNode("");
-        transcript.replaceChildren(this.finishedLines, this.tail);
-      }
-      const lines = (this.tail.data + text).split("\n");
-      this.tail.data = lines.pop();
-      let group = this.finishedLines.lastElementChild;
-      for (const line of lines) {
-        if (!group || group.childElementCount >= LINES_IN_A_GROUP) {
-          group = document.createElement("div");
-          group.className = "lines";
-          this.finishedLines.append(group);
-        }
-        const block = document.createElement("div");
-        block.textContent = line + "\n";
-        group.append(block);
-      }
+  write(bytes) {
+    this.show(bytes);
+  }
+
+  // The program reads nothing more until it reads again: after the run,
+  // and after each of the lab's calls. What was typed meanwhile goes.
+  stopReading() {
+    this.queue = [];
+    this.setReading(false);
+    this.draw();
+  }
+
+  // --- the user's side ---
+
+  // A key in the input box; returns true when the console took it.
+  key(event) {
+    if (!this.takesInput() || event.isComposing || event.keyCode === 229) return false;
+    if (this.keyWaiter) {
+      if (MODIFIERS.includes(event.key)) return false;
+      this.continueAfterPause();
+      return true;
     }
-  };
-})();
+    if (event.key === "Enter") {
+      this.sendLine(this.elements.input.value, "\n");
+      return true;
+    }
+    if (event.ctrlKey && !event.altKey && (event.key === "d" || event.key === "D")) {
+      this.endOrSend();
+      return true;
+    }
+    return false;
+  }
+
+  // A paste into the input box: each line break sends a line, the first
+  // with what stood before the caret; what follows the last break stays in
+  // the box, before what stood after the caret.
+  paste(text) {
+    if (!this.takesInput() || this.keyWaiter) return;
+    const input = this.elements.input;
+    const at = input.selectionStart ?? input.value.length;
+    const before = input.value.slice(0, at);
+    const after = input.value.slice(input.selectionEnd ?? input.value.length);
+    const lines = text.split(/\r\n|\r|\n/);
+    const last = lines.pop();
+    if (lines.length > 0) lines[0] = before + lines[0];
+    for (const line of lines) this.sendLine(line, "\n"); // each empties the box
+    const kept = lines.length > 0 ? last : before + last;
+    input.value = kept + after;
+    input.setSelectionRange(kept.length, kept.length);
+  }
+
+  // The "end input" button.
+  endInput() {
+    if (!this.takesInput() || this.keyWaiter) return;
+    if (this.elements.input.value !== "") this.sendLine(this.elements.input.value, "");
+    this.end();
+  }
+
+  // A line as typed: with the line end that Enter sent, if it was sent so.
+  type(text) {
+    if (text.endsWith("\n")) this.sendLine(text.slice(0, -1), "\n");
+    else this.sendLine(text, "");
+  }
+
+  // The end of the input, as Ctrl-D on an empty line.
+  end() {
+    this.send({ ended: true, reached: false });
+  }
+
+  continueAfterPause() {
+    if (!this.keyWaiter) return;
+    const waiter = this.keyWaiter;
+    this.keyWaiter = null;
+    this.elements.pressKey.hidden = true;
+    this.taken({ key: true });
+    waiter();
+  }
+
+  endOrSend() {
+    if (this.elements.input.value === "") this.end();
+    else this.sendLine(this.elements.input.value, ""); // as a terminal: no line end
+  }
+
+  sendLine(line, end) {
+    if (end !== "" || line !== "") this.elements.input.value = "";
+    if (line + end === "") return;
+    this.send({ bytes: this.encode(line + end), line, end, echoed: false });
+  }
+
+  // --- inside ---
+
+  setReading(reading) {
+    this.elements.endInput.disabled = !reading;
+  }
+
+  send(entry) {
+    this.queue.push(entry);
+    if (!this.reader) return;
+    const { capacity, resolve } = this.reader;
+    this.reader = null;
+    resolve(this.take(capacity));
+  }
+
+  // The next bytes of the oldest line, at most `capacity`; none where the
+  // input ends, which stays where it is for the reads after.
+  take(capacity) {
+    const entry = this.queue[0];
+    if (entry.ended) {
+      if (!entry.reached) this.taken({ ended: true });
+      entry.reached = true;
+      return new Uint8Array(0);
+    }
+    if (!entry.echoed) {
+      entry.echoed = true;
+      this.show(entry.line + entry.end);
+      this.taken({ line: entry.line + entry.end });
+    }
+    const bytes = entry.bytes.subarray(0, capacity);
+    entry.bytes = entry.bytes.subarray(bytes.length);
+    if (entry.bytes.length === 0) this.queue.shift();
+    return bytes;
+  }
+
+  // Output is drawn in batches, however many writes the program made
+  // (the listing of a full list is a hundred), and decoded from GBK there.
+  show(piece) {
+    this.pending.push(piece);
+    if (this.drawScheduled) return;
+    this.drawScheduled = true;
+    // Each draw lays the console out again, so a stream of output is drawn
+    // every DRAW_MS at the most.
+    const wait = Math.max(0, this.lastDraw + DRAW_MS - performance.now());
+    setTimeout(() => this.draw(), wait);
+  }
+
+  // Each finished line of the output is a block of its own, in groups of
+  // LINES_IN_A_GROUP, so that a new line lays out only itself and its
+  // group, and a group out of view is not drawn at all, however long the
+  // output grows; the last, unfinished line stays text after them, beside
+  // the input box.
+  draw() {
+    this.drawScheduled = false;
+    this.lastDraw = performance.now();
+    if (this.pending.length === 0) return;
+    let text = "";
+    for (const piece of this.pending) {
+      text += typeof piece === "string" ? piece : this.decoder.decode(piece, { stream: true });
+    }
+    this.pending = [];
+    const transcript = this.elements.transcript;
+    if (!this.tail || this.tail.parentNode !== transcript) {
+      this.finishedLines = document.createElement("div");
+      this.tail = document.createTextNode("");
+      transcript.replaceChildren(this.finishedLines, this.tail);
+    }
+    const lines = (this.tail.data + text).split("\n");
+    this.tail.data = lines.pop();
+    let group = this.finishedLines.lastElementChild;
+    for (const line of lines) {
+      if (!group || group.childElementCount >= LINES_IN_A_GROUP) {
+        group = document.createElement("div");
+        group.className = "lines";
+        this.finishedLines.append(group);
+      }
+      const block = document.createElement("div");
+      block.textContent = line + "\n";
+      group.append(block);
+    }
+  }
+}

@@ -1,5 +1,6 @@
-// ESLint's checks of the page's JavaScript, run by the lint_js test: its
-// recommended rules, for scripts that run in a browser.
+// ESLint's checks of the page's JavaScript, run by the eslint test: its
+// recommended rules (among them no-undef and no-unused-vars, which check
+// every import is defined and used), for modules that run in a browser.
 "use strict";
 const js = require("@eslint/js");
 const globals = require("globals");
@@ -8,10 +9,15 @@ module.exports = [
   js.configs.recommended,
   {
     files: ["**/*.js"],
-    languageOptions: { ecmaVersion: 2022, sourceType: "script", globals: globals.browser },
+    languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: globals.browser },
   },
   {
-    // Emscripten's JS library: run inside seqlist.js, with its names.
+    // Classic scripts: the service worker, and Emscripten's JS library, run
+    // inside seqlist.js with its names.
+    files: ["**/service_worker.js", "**/list_record.js"],
+    languageOptions: { sourceType: "script" },
+  },
+  {
     files: ["**/list_record.js"],
     languageOptions: {
       globals: { mergeInto: "readonly", LibraryManager: "readonly", Module: "readonly" },
@@ -19,6 +25,6 @@ module.exports = [
   },
   {
     files: ["**/eslint.config.js"],
-    languageOptions: { globals: globals.node },
+    languageOptions: { sourceType: "commonjs", globals: globals.node },
   },
 ];

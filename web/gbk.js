@@ -2,9 +2,10 @@
 // Windows console. Browsers decode GBK (TextDecoder) but do not encode it,
 // so the reverse of the decoder's double-byte table is built the first time
 // a character needs it, not at load: most runs type only ASCII.
-"use strict";
-(globalThis.SeqlistPage ??= {}).gbkEncoder = function gbkEncoder() {
-  const UNKNOWN = 0x3f; // "?" for a character GBK lacks
+const UNKNOWN = 0x3f; // "?" for a character GBK lacks
+
+// A function from a text to its GBK bytes, in time linear in its length.
+export function gbkEncoder() {
   let table = null;
 
   function build() {
@@ -24,7 +25,6 @@
     }
   }
 
-  // The GBK bytes of `text`, in time linear in its length.
   return function encode(text) {
     const bytes = new Uint8Array(text.length * 2);
     let size = 0;
@@ -45,4 +45,4 @@
     }
     return bytes.subarray(0, size);
   };
-};
+}

@@ -9,219 +9,195 @@
 // elements, the inserted one), and the slot or the length that the step
 // stored to is outlined. Only the slots that a step changed are drawn
 // again. Every value is whole in its slot, however wide.
-"use strict";
-(globalThis.SeqlistPage ??= {}).ListView = (() => {
-  // A value longer than this is set smaller, so that it fits its slot.
-  const LONG_VALUE = 6;
-  // The most slots drawn in one frame: a frame's layout and painting stay
-  // short however many slots a step changed (all of them, at the end of a
-  // long shift).
-  const SLOTS_PER_FRAME = 10;
-  const { element } = globalThis.SeqlistPage;
+import { element } from "./element.js";
+import { factsOf } from "./operations.js";
+import { drawSlot } from "./slot.js";
 
-  return class ListView {
-    // container: the view's section; strip: the element beside the console;
-    // words(): the current language's view words.
-    constructor(container, strip, words) {
-      this.container = container;
-      this.strip = strip;
-      this.words = words;
-      this.record = null; // what the program handed over: capacity, batchLimit
-      this.undrawn = new Set();
-      this.frame = 0; // the frame that draws more of the undrawn slots
-      this.state = null; // the StepState last shown
-      this.step = null;
-      this.heading = element("h2");
-      this.lengthLine = element("p", "length");
-      this.lengthField = element("output");
-      this.lengthField.id = "list-length";
-      this.lengthLine.append(element("code", "", "L.length"), " = ", this.lengthField);
-      this.grid = element("div", "slots");
-      this.grid.setAttribute("role", "list");
-      this.legend = element("p", "legend");
-      this.sentence = element("p", "step");
-      this.sentence.id = "list-step";
-      this.why = element("p", "why");
-      container.replaceChildren(
-        this.heading,
-        this.lengthLine,
-        this.grid,
-        this.legend,
-        this.sentence,
-        this.why,
-      );
-      this.stripLabel = element("span", "strip-label");
-      this.stripLength = element("code", "strip-length");
-      this.stripValues = element("span", "strip-values");
-      strip.replaceChildren(this.stripLabel, this.stripLength, " ", this.stripValues);
-      this.relabel();
+// The most slots drawn in one frame: a frame's layout and painting stay
+// short however many slots a step changed (all of them, at the end of a
+// long shift).
+const SLOTS_PER_FRAME = 10;
+
+export class ListView {
+  // container: the view's section; strip: the element beside the console;
+  // words(): the current language's view words.
+  constructor(container, strip, words) {
+    this.container = container;
+    this.strip = strip;
+    this.words = words;
+    this.record = null; // what the program handed over: capacity, batchLimit
+    this.undrawn = new Set();
+    this.frame = 0; // the frame that draws more of the undrawn slots
+    this.state = null; // the StepState last shown
+    this.step = null;
+    this.heading = element("h2");
+    this.lengthLine = element("p", "length");
+    this.lengthField = element("output");
+    this.lengthField.id = "list-length";
+    this.lengthLine.append(element("code", "", "L.length"), " = ", this.lengthField);
+    this.grid = element("div", "slots");
+    this.grid.setAttribute("role", "list");
+    this.legend = element("p", "legend");
+    this.sentence = element("p", "step");
+    this.sentence.id = "list-step";
+    this.why = element("p", "why");
+    container.replaceChildren(
+      this.heading,
+      this.lengthLine,
+      this.grid,
+      this.legend,
+      this.sentence,
+      this.why,
+    );
+    this.stripLabel = element("span", "strip-label");
+    this.stripLength = element("code", "strip-length");
+    this.stripValues = element("span", "strip-values");
+    strip.replaceChildren(this.stripLabel, this.stripLength, " ", this.stripValues);
+    this.relabel();
+  }
+
+  // A new run: the program has handed over its list.
+  begin(run) {
+    const record = run.record;
+    this.record = record;
+    this.undrawn = new Set(); // the slots that changed and are not drawn yet
+    cancelAnimationFrame(this.frame);
+    this.frame = 0;
+    delete this.container.dataset.drawing;
+    this.state = null; // until the first step: every slot is empty
+    this.step = null;
+    this.sentenceCall = null;
+    this.sentenceLengthDone = false;
+    const slots = [];
+    const elements = [];
+    for (let position = 1; position <= record.capacity; ++position) {
+      const slot = element("div", "slot");
+      slot.dataset.position = String(position);
+      slot.setAttribute("role", "listitem");
+      slot.append(element("span", "position", String(position)), element("span", "value"));
+      // The batch limit's slot and the capacity's keep their mark.
+      if (position === record.batchLimit) slot.dataset.kind = "limit";
+      if (position === record.capacity) slot.dataset.kind = "capacity";
+      slot.className = ["slot", slot.dataset.kind].filter(Boolean).join(" ");
+      slots.push(slot);
+      const shown = element("span", "strip-element");
+      shown.hidden = true;
+      elements.push(shown);
     }
+    this.slots = slots;
+    this.elements = elements;
+    this.grid.replaceChildren(...slots);
+    this.stripValues.replaceChildren("[ ", ...elements, "]");
+    this.relabel();
+  }
 
-    // A new run: the program hands over its list.
-    attach(record) {
-      this.record = record;
-      this.undrawn = new Set(); // the slots that changed and are not drawn yet
-      cancelAnimationFrame(this.frame);
-      this.frame = 0;
-      delete this.container.dataset.drawing;
-      this.state = null; // until the first step: every slot is empty
-      this.step = null;
-      this.sentenceCall = null;
-      this.sentenceLengthDone = false;
-      const slots = [];
-      const elements = [];
-      for (let position = 1; position <= record.capacity; ++position) {
-        const slot = element("div", "slot");
-        slot.dataset.position = String(position);
-        slot.setAttribute("role", "listitem");
-        slot.append(element("span", "position", String(position)), element("span", "value"));
-        // The batch limit's slot and the capacity's keep their mark.
-        if (position === record.batchLimit) slot.dataset.kind = "limit";
-        if (position === record.capacity) slot.dataset.kind = "capacity";
-        slot.className = ["slot", slot.dataset.kind].filter(Boolean).join(" ");
-        slots.push(slot);
-        const shown = element("span", "strip-element");
-        shown.hidden = true;
-        elements.push(shown);
-      }
-      this.slots = slots;
-      this.elements = elements;
-      this.grid.replaceChildren(...slots);
-      this.stripValues.replaceChildren("[ ", ...elements, "]");
-      this.relabel();
+  // The record at the stepper's step (a StepState); `changed`: the slots
+  // to draw again.
+  showStep(state, step, changed) {
+    if (!this.record) return;
+    this.state = state;
+    this.step = step;
+    for (const slot of changed) this.undrawn.add(slot);
+    this.drawSome();
+    const length = String(state.length);
+    if (length !== this.lengthField.value) {
+      this.container.dataset.length = length;
+      this.lengthField.value = length;
+      this.stripLength.textContent = `L.length = ${length}`;
     }
-
-    // The record at the stepper's step (a StepState); `changed`: the slots
-    // to draw again.
-    showStep(state, step, changed) {
-      if (!this.record) return;
-      this.state = state;
-      this.step = step;
-      for (const slot of changed) this.undrawn.add(slot);
-      this.drawSome();
-      const length = String(state.length);
-      if (length !== this.lengthField.value) {
-        this.container.dataset.length = length;
-        this.lengthField.value = length;
-        this.stripLength.textContent = `L.length = ${length}`;
-      }
-      this.lengthLine.classList.toggle("stored", state.lengthStored);
-      // The sentence changes with the call, and once the call has stored
-      // the length.
-      const call = step ? step.call : null;
-      const lengthDone = Boolean(call && call.lengthStep && step.number >= call.lengthStep.number);
-      if (call !== this.sentenceCall || lengthDone !== this.sentenceLengthDone) {
-        this.sentenceCall = call;
-        this.sentenceLengthDone = lengthDone;
-        this.saySentence();
-      }
+    this.lengthLine.classList.toggle("stored", state.lengthStored);
+    // The sentence changes with the call, and once the call has stored
+    // the length.
+    const call = step ? step.call : null;
+    const lengthDone = Boolean(call && call.lengthStep && step.number >= call.lengthStep.number);
+    if (call !== this.sentenceCall || lengthDone !== this.sentenceLengthDone) {
+      this.sentenceCall = call;
+      this.sentenceLengthDone = lengthDone;
+      this.saySentence();
     }
+  }
 
-    // The words again, in the language now chosen.
-    relabel() {
-      const words = this.words();
-      this.heading.replaceChildren(words.heading, " ", element("span", "sub", "ArrayList L"));
-      this.container.setAttribute("aria-label", words.heading);
-      this.strip.setAttribute("aria-label", words.strip);
-      this.stripLabel.textContent = words.stripLabel;
-      if (!this.record) return;
-      const { capacity, batchLimit } = this.record;
-      this.grid.setAttribute("aria-label", words.slots(capacity));
-      this.slots[batchLimit - 1].title = words.limitTitle(batchLimit);
-      this.slots[capacity - 1].title = words.capacityTitle(capacity);
-      this.why.textContent = words.why(batchLimit, capacity);
-      const swatch = (name, text) => {
-        const entry = element("span");
-        entry.append(element("span", `swatch ${name}`), ` ${text}`);
-        return entry;
-      };
-      this.legend.replaceChildren(
-        swatch("batch", words.legendBatch),
-        swatch("moved", words.legendMoved),
-        swatch("inserted", words.legendInserted),
-        swatch("limit", words.legendLimit(batchLimit)),
-        swatch("capacity", words.legendCapacity(capacity)),
-      );
-      for (let index = 0; index < capacity; ++index) {
-        if (this.state) {
-          this.drawSlot(index);
-        } else {
-          this.slots[index].setAttribute(
-            "aria-label",
-            `${words.position(index + 1)}: ${words.empty}`,
-          );
-        }
-      }
-      if (this.state) this.saySentence();
-    }
-
-    // A slot's element (a position and a value) drawn as slot `index` of
-    // `state`, the record at a step; returns its value as drawn ("" for an
-    // empty slot) and whether it is inside the list. The step's row
-    // (step_slots.js) draws its slots with it too.
-    // Only what differs is written, since a step redraws many slots at once
-    // at the end of a long shift.
-    static drawSlot(slot, state, index, words) {
-      const inside = index < state.length;
-      const text = inside || state.written[index] ? String(state.values[index]) : "";
-      const field = slot.lastChild;
-      if (field.textContent !== text) field.textContent = text;
-      const classes = ["slot", slot.dataset.kind];
-      if (text.length > LONG_VALUE) classes.push("long");
-      if (text !== "") classes.push(inside ? "filled" : "outside");
-      const mark = state.markAt(index);
-      if (mark) classes.push(mark);
-      if (state.stored === index) classes.push("stored");
-      const className = classes.filter(Boolean).join(" ");
-      if (slot.className !== className) slot.className = className;
-      const said = text === "" ? words.empty : inside ? text : words.outside(text);
-      const label = `${words.position(index + 1)}: ${said}`;
-      if (slot.getAttribute("aria-label") !== label) slot.setAttribute("aria-label", label);
-      return [text, inside];
-    }
-
-    // --- inside ---
-
-    // Draws the slots that a step changed, SLOTS_PER_FRAME of them in a
-    // frame, so that no frame has all of a long shift's to lay out and
-    // paint; the container says it is drawing meanwhile.
-    drawSome() {
-      let left = SLOTS_PER_FRAME;
-      for (const slot of this.undrawn) {
-        if (left-- === 0) break;
-        this.undrawn.delete(slot);
-        this.drawSlot(slot);
-      }
-      if (this.undrawn.size === 0) {
-        delete this.container.dataset.drawing;
+  // The words again, in the language now chosen.
+  relabel() {
+    const words = this.words();
+    this.heading.replaceChildren(words.heading, " ", element("span", "sub", "ArrayList L"));
+    this.container.setAttribute("aria-label", words.heading);
+    this.strip.setAttribute("aria-label", words.strip);
+    this.stripLabel.textContent = words.stripLabel;
+    if (!this.record) return;
+    const { capacity, batchLimit } = this.record;
+    this.grid.setAttribute("aria-label", words.slots(capacity));
+    this.slots[batchLimit - 1].title = words.limitTitle(batchLimit);
+    this.slots[capacity - 1].title = words.capacityTitle(capacity);
+    this.why.textContent = words.why(batchLimit, capacity);
+    const swatch = (name, text) => {
+      const entry = element("span");
+      entry.append(element("span", `swatch ${name}`), ` ${text}`);
+      return entry;
+    };
+    this.legend.replaceChildren(
+      swatch("batch", words.legendBatch),
+      swatch("moved", words.legendMoved),
+      swatch("inserted", words.legendInserted),
+      swatch("limit", words.legendLimit(batchLimit)),
+      swatch("capacity", words.legendCapacity(capacity)),
+    );
+    for (let index = 0; index < capacity; ++index) {
+      if (this.state) {
+        this.drawSlot(index);
       } else {
-        this.container.dataset.drawing = "true";
-        if (!this.frame) {
-          this.frame = requestAnimationFrame(() => {
-            this.frame = 0;
-            this.drawSome();
-          });
-        }
+        this.slots[index].setAttribute(
+          "aria-label",
+          `${words.position(index + 1)}: ${words.empty}`,
+        );
       }
     }
+    if (this.state) this.saySentence();
+  }
 
-    drawSlot(index) {
-      const [text, inside] = ListView.drawSlot(this.slots[index], this.state, index, this.words());
-      const shown = this.elements[index];
-      shown.hidden = !inside;
-      if (inside && shown.textContent !== `${text} `) shown.textContent = `${text} `;
+  // --- inside ---
+
+  // Draws the slots that a step changed, SLOTS_PER_FRAME of them in a
+  // frame, so that no frame has all of a long shift's to lay out and
+  // paint; the container says it is drawing meanwhile.
+  drawSome() {
+    let left = SLOTS_PER_FRAME;
+    for (const slot of this.undrawn) {
+      if (left-- === 0) break;
+      this.undrawn.delete(slot);
+      this.drawSlot(slot);
     }
+    if (this.undrawn.size === 0) {
+      delete this.container.dataset.drawing;
+    } else {
+      this.container.dataset.drawing = "true";
+      if (!this.frame) {
+        this.frame = requestAnimationFrame(() => {
+          this.frame = 0;
+          this.drawSome();
+        });
+      }
+    }
+  }
 
-    // What the step's call does: the length's change only once the call
-    // has stored it.
-    saySentence() {
-      const call = this.sentenceCall;
-      this.sentence.textContent = call
-        ? this.words().callSentence(call, {
+  drawSlot(index) {
+    const [text, inside] = drawSlot(this.slots[index], this.state, index, this.words());
+    const shown = this.elements[index];
+    shown.hidden = !inside;
+    if (inside && shown.textContent !== `${text} `) shown.textContent = `${text} `;
+  }
+
+  // What the step's call does: the length's change only once the call
+  // has stored it.
+  saySentence() {
+    const call = this.sentenceCall;
+    this.sentence.textContent = call
+      ? this.words().callSentence(
+          factsOf(call, {
             lengthDone: this.sentenceLengthDone,
             batchLimit: this.record.batchLimit,
-          })
-        : "";
-    }
-  };
-})();
+          }),
+        )
+      : "";
+  }
+}

@@ -1,23 +1,20 @@
 #!/usr/bin/env python3
 """Writes the one-file page: the site's index.html (whose style sheet is
-inside it already) with its scripts and the program's WebAssembly put
-inside it, so that the page works when it is opened from a file, offline,
-from any folder.
+inside it already) with the one-file bundle of the page's script inside it,
+which carries the program's WebAssembly too, so that the page works when it
+is opened from a file, offline, from any folder.
 
-usage: one_file_page.py SITE_DIR OUTPUT
+usage: one_file_page.py SITE_INDEX_HTML BUNDLE OUTPUT
 
-The scripts to put in are the ones index.html names; the WebAssembly goes
-in as base64, as globalThis.SEQLIST_WASM, which the page compiles instead
-of fetching seqlist.wasm. Nor does it link the manifest, which is for the
-page as a site installs it.
+The page names its script in one <script src="page.js">, which BUNDLE
+takes the place of. Nor does it link the manifest, which is for the page
+as a site installs it.
 """
 
-import base64
-import os
 import re
 import sys
 
-SCRIPT = re.compile(r'<script src="([^"]+)"></script>')
+SCRIPT = re.compile(r'<script src="page\.js"></script>')
 # A page from a file is not installed: it links no manifest.
 MANIFEST = re.compile(r'\s*<link rel="manifest" href="[^"]+">')
 
@@ -28,33 +25,18 @@ def inline_script(code):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__.strip().splitlines()[4])
-    site, output = sys.argv[1:3]
-
-    def read(name):
-        with open(os.path.join(site, name), encoding="utf-8") as f:
-            return f.read()
-
-    page = read("index.html")
-    with open(os.path.join(site, "seqlist.wasm"), "rb") as f:
-        wasm = base64.b64encode(f.read()).decode("ascii")
-
-    inlined = []
-
-    def script(match):
-        name = match.group(1)
-        inlined.append(name)
-        code = inline_script(read(name))
-        if name == "seqlist.js":
-            code = inline_script(f'globalThis.SEQLIST_WASM = "{wasm}";') + "\n" + code
-        return code
-
-    page = MANIFEST.sub("", SCRIPT.sub(script, page))
-    if "seqlist.js" not in inlined or "page.js" not in inlined:
-        sys.exit("one_file_page.py: index.html does not name the program and the page's script")
+    if len(sys.argv) != 4:
+        sys.exit(__doc__.strip().splitlines()[5])
+    index, bundle, output = sys.argv[1:4]
+    with open(index, encoding="utf-8") as f:
+        page = f.read()
+    with open(bundle, encoding="utf-8") as f:
+        code = inline_script(f.read().rstrip("\n"))
+    page, scripts = SCRIPT.subn(lambda _: code, page)
+    if scripts != 1:
+        sys.exit("one_file_page.py: the page does not name its script page.js once")
     with open(output, "w", encoding="utf-8") as f:
-        f.write(page)
+        f.write(MANIFEST.sub("", page))
 
 
 if __name__ == "__main__":

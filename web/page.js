@@ -1,257 +1,216 @@
-// The seqlist page's wiring: the language, the program (seqlist.js and its
-// WebAssembly, compiled once and instantiated afresh for every run, so that
-// each run starts from an empty list) and its port, the console, the
-// recording with the stepper and the views of the list, the lab, a link
-// that replays the run, the status line, what is said to a screen reader,
-// and what is said when something fails.
-"use strict";
-(() => {
-  const page = globalThis.SeqlistPage;
-  const { WORDS, PageConsole, Recorder, ListView, StepSlots, CallLog, Stepper, ProgramPort } = page;
-  const { Lab, Session, Replay, PROGRAM_SOURCE, gbkEncoder, element } = page;
-  // A script of the page's that did not load, or failed as it ran, leaves
-  // its part missing: the page does not start, and says so (index.html).
-  const parts = { WORDS, PageConsole, Recorder, ListView, StepSlots, CallLog, Stepper };
-  Object.assign(parts, { ProgramPort, Lab, Session, Replay, PROGRAM_SOURCE, gbkEncoder, element });
-  const missing = Object.keys(parts).filter((name) => !parts[name]);
-  if (missing.length > 0) throw new Error(`the page's parts ${missing.join(", ")} are missing`);
+// The seqlist page's wiring: the page-long parts (the views of the list,
+// the stepper, the call log, the lab), a run of the program for each start
+// (run.js), the language, the status line, what is said to a screen
+// reader, the link's notices and what is said when something fails.
+import { CallLog } from "./call_log.js";
+import { gbkEncoder } from "./gbk.js";
+import { Lab } from "./lab.js";
+import { setLanguage, shownLanguage } from "./language.js";
+import { ListView } from "./list_view.js";
+import { batchPrompt } from "./operations.js";
+import { oneFilePage } from "./program.js";
+import { Run } from "./run.js";
+import { Session } from "./share.js";
+import { StepSlots } from "./step_slots.js";
+import { Stepper } from "./stepper.js";
+import { WORDS } from "./words.js";
+import { PROGRAM_SOURCE } from "built/program_source.js";
 
-  const $ = (id) => document.getElementById(id);
-  const elements = {
-    transcript: $("transcript"),
-    input: $("entry"),
-    endInput: $("end-input"),
-    pressKey: $("press-key"),
-  };
-  const status = $("status");
-  const failure = $("failure");
-  const notice = $("link-notice");
-  const again = $("again");
-  const announcer = $("announcer");
-  const encode = gbkEncoder();
-  // The one-file page carries the program's WebAssembly inside it.
-  const oneFilePage = typeof globalThis.SEQLIST_WASM === "string";
+const $ = (id) => document.getElementById(id);
+const elements = {
+  transcript: $("transcript"),
+  input: $("entry"),
+  endInput: $("end-input"),
+  pressKey: $("press-key"),
+};
+const status = $("status");
+// The status while the program loads, in both languages, as the page
+// stands before any script.
+const loading = [...status.childNodes];
+const failure = $("failure");
+const notice = $("link-notice");
+const again = $("again");
+const announcer = $("announcer");
+const encode = gbkEncoder();
 
-  const words = () => WORDS[document.documentElement.lang === "en" ? "en" : "zh"];
-  // A phone's keyboard for numbers where it has a minus sign; iOS's has none.
-  const iOS =
-    /iPad|iPhone|iPod/.test(navigator.userAgent) ||
-    (navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1);
-  const numberInputMode = iOS ? "text" : "numeric";
+const words = () => WORDS[shownLanguage()];
+// A phone's keyboard for numbers where it has a minus sign; iOS's has none.
+const iOS =
+  /iPad|iPhone|iPod/.test(navigator.userAgent) ||
+  (navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1);
+const numberInputMode = iOS ? "text" : "numeric";
 
-  // Says `text` once to a screen reader, politely: only at a change of the
-  // run's state, a result of the lab, and a move of the stepper's.
-  let sayFrame = 0;
-  function announce(text) {
-    cancelAnimationFrame(sayFrame);
-    announcer.textContent = "";
-    sayFrame = requestAnimationFrame(() => (announcer.textContent = text));
-  }
+// Says `text` once to a screen reader, politely: only at a change of the
+// run's phase, a result of the lab, and a move of the stepper's.
+let sayFrame = 0;
+function announce(text) {
+  cancelAnimationFrame(sayFrame);
+  announcer.textContent = "";
+  sayFrame = requestAnimationFrame(() => (announcer.textContent = text));
+}
 
-  const view = new ListView($("list-view"), $("list-strip"), () => words().view);
-  const stepSlots = new StepSlots($("step-slots"), () => words().view);
-  const callLog = new CallLog(
-    $("call-log"),
-    () => words().view,
-    () => ({
-      batchLimit: current.record?.batchLimit ?? 0,
-    }),
+const view = new ListView($("list-view"), $("list-strip"), () => words().view);
+const stepSlots = new StepSlots($("step-slots"), () => words().view);
+const callLog = new CallLog($("call-log"), () => words().view);
+const stepper = new Stepper(
+  {
+    count: $("step-count"),
+    store: $("step-store"),
+    slider: $("step-slider"),
+    home: $("step-home"),
+    back: $("step-back"),
+    play: $("step-play"),
+    forward: $("step-forward"),
+    end: $("step-end"),
+    source: $("source"),
+  },
+  PROGRAM_SOURCE,
+  [view, stepSlots],
+  () => words().stepper,
+  announce,
+);
+const lab = new Lab(
+  { section: $("lab"), operations: $("lab-operations"), result: $("lab-result") },
+  () => words().lab,
+  { describe: (call) => callLog.said(call), said: announce, inputMode: numberInputMode },
+);
+// The parts that show a run, each told of a new one by begin(run).
+const parts = [view, stepper, callLog, lab];
+
+let run = null; // the run under way, or the one that ended
+let statusWords = ["loading"]; // [name, ...arguments] of the status shown
+let failureWords = null; // [name, ...arguments] of the failure shown
+let noticeWords = null; // [name, ...arguments] of the link's notice shown
+// The session that the page's link carries, replayed by the first run.
+let linked = Session.read(decodeURIComponent(location.hash.slice(1)));
+
+// --- language ---
+
+function showLanguage() {
+  const w = words();
+  document.title = w.title;
+  $("language").title = w.switchTitle;
+  $("run").setAttribute("aria-label", w.console);
+  elements.transcript.setAttribute("aria-label", w.transcript);
+  elements.input.setAttribute("aria-label", w.input);
+  elements.input.placeholder = w.placeholder;
+  elements.endInput.title = w.endInputTitle;
+  elements.pressKey.title = w.pressKeyTitle;
+  $("step-slider").setAttribute("aria-label", w.stepper.slider);
+  $("link").setAttribute("aria-label", w.share.field);
+  stepper.relabel();
+  view.relabel();
+  stepSlots.relabel();
+  callLog.relabel();
+  lab.relabel();
+  say(...statusWords);
+  if (failureWords) showFailure(...failureWords);
+  if (noticeWords) showNotice(...noticeWords);
+}
+
+$("language").addEventListener("click", () => {
+  setLanguage(shownLanguage() === "en" ? "zh" : "en");
+  showLanguage();
+});
+
+// --- status, notices and failures ---
+
+function textOf(table, [name, ...args]) {
+  const text = table[name];
+  return typeof text === "function" ? text(...args) : text;
+}
+
+function say(...named) {
+  statusWords = named;
+  if (named[0] === "loading") status.replaceChildren(...loading);
+  else status.textContent = textOf(words().status, named);
+}
+
+function showNotice(...named) {
+  noticeWords = named;
+  notice.textContent = textOf(words().share, named);
+  notice.hidden = false;
+}
+
+function showFailure(name, ...args) {
+  failureWords = [name, ...args];
+  failure.replaceChildren(
+    document.createTextNode(textOf(words().failure, failureWords)),
+    document.createElement("br"),
+    document.createTextNode(words().failure.advice),
   );
-  const stepper = new Stepper(
-    {
-      count: $("step-count"),
-      store: $("step-store"),
-      slider: $("step-slider"),
-      home: $("step-home"),
-      back: $("step-back"),
-      play: $("step-play"),
-      forward: $("step-forward"),
-      end: $("step-end"),
-      source: $("source"),
-    },
-    PROGRAM_SOURCE,
-    [view, stepSlots],
-    () => words().stepper,
-    announce,
-  );
-  const lab = new Lab(
-    { section: $("lab"), operations: $("lab-operations"), result: $("lab-result") },
-    () => words().lab,
-    {
-      calling(name, args) {
-        current.session.called(name, args);
-        stepper.follow();
-      },
-      said: announce,
-    },
-  );
+  failure.hidden = false;
+}
 
-  // The run under way, or the one that ended: its console, recorder, port,
-  // session, the record the program handed over, and the replay feeding it.
-  let current = {};
-  let statusWords = ["loading"]; // [name, ...arguments] of the status shown
-  let failureWords = null; // [name, ...arguments] of the failure shown
-  let noticeWords = null; // [name, ...arguments] of the link's notice shown
-  let compiled = null; // the program's WebAssembly module, once compiled
-  // The session that the page's link carries, replayed by the first run.
-  let linked = Session.read(decodeURIComponent(location.hash.slice(1)));
+// --- the run ---
 
-  // --- language ---
+// What the page shows of a run, as the run tells it.
+const host = {
+  begins(shown) {
+    for (const part of parts) part.begin(shown);
+  },
 
-  function showLanguage() {
-    const w = words();
-    document.title = w.title;
-    $("language").title = w.switchTitle;
-    $("run").setAttribute("aria-label", w.console);
-    elements.transcript.setAttribute("aria-label", w.transcript);
-    elements.input.setAttribute("aria-label", w.input);
-    elements.input.placeholder = w.placeholder;
-    elements.endInput.title = w.endInputTitle;
-    elements.pressKey.title = w.pressKeyTitle;
-    $("step-slider").setAttribute("aria-label", w.stepper.slider);
-    $("link").setAttribute("aria-label", w.share.field);
-    stepper.relabel();
-    view.relabel();
-    stepSlots.relabel();
-    callLog.relabel();
-    lab.relabel();
-    say(...statusWords);
-    if (failureWords) showFailure(...failureWords);
-    if (noticeWords) showNotice(...noticeWords);
-  }
-
-  $("language").addEventListener("click", () => {
-    page.setLanguage(document.documentElement.lang === "en" ? "zh" : "en");
-    showLanguage();
-  });
-
-  // --- status, notices and failures ---
-
-  function textOf(table, [name, ...args]) {
-    const text = table[name];
-    return typeof text === "function" ? text(...args) : text;
-  }
-
-  function say(...named) {
-    statusWords = named;
-    status.textContent = textOf(words().status, named);
-  }
-
-  function showNotice(...named) {
-    noticeWords = named;
-    notice.textContent = textOf(words().share, named);
-    notice.hidden = false;
-  }
-
-  function showFailure(name, ...args) {
-    failureWords = [name, ...args];
-    failure.replaceChildren(
-      document.createTextNode(textOf(words().failure, failureWords)),
-      document.createElement("br"),
-      document.createTextNode(words().failure.advice),
-    );
-    failure.hidden = false;
-  }
-
-  function fail(name, ...args) {
-    if (failureWords) return;
-    showFailure(name, ...args);
-    say("failed");
-    elements.input.disabled = true;
-    elements.endInput.disabled = true;
-    elements.pressKey.hidden = true;
-    again.hidden = true;
-  }
-
-  // --- the program ---
-
-  // The program's module, compiled once: from the one-file page's own copy,
-  // or fetched beside the page.
-  function compileProgram() {
-    if (compiled) return compiled;
-    if (oneFilePage) {
-      const bytes = Uint8Array.from(atob(globalThis.SEQLIST_WASM), (c) => c.charCodeAt(0));
-      compiled = WebAssembly.compile(bytes);
-    } else if (location.protocol === "file:") {
-      compiled = Promise.reject(new Error("file"));
-    } else {
-      compiled = fetch("seqlist.wasm").then((response) => {
-        if (!response.ok) throw new Error("wasm");
-        // Some servers send the wrong type for .wasm, which streaming refuses.
-        return WebAssembly.compileStreaming(response.clone()).catch(() =>
-          response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)),
-        );
-      });
-    }
-    return compiled;
-  }
-
-  // What the program waits for, as the status says it: the count (the
-  // driver's read, outside any operation), an element of PutSeqList's batch
-  // (with its position in the list), a key, the lab's next call.
-  function waiting(kind) {
-    const run = current;
-    if (kind === "key") {
+  phase(shown) {
+    if (shown !== run) return;
+    lab.update();
+    if (shown.phase === "pause") {
       say("key");
       announce(words().said.pause);
-    } else if (kind === "call") {
-      run.console.finish();
-      say("call", run.exitStatus);
-      lab.showBusy();
-    } else {
-      const call = run.recorder.call;
-      if (call && call.name === "PutSeqList") {
-        const stored = call.steps.filter((s) => s.field === "data").length;
-        say("element", call.lengthBefore + stored + 1, stored + 1, call.args[0]);
-      } else {
-        say(call || run.ended ? "line" : "count");
-      }
+    } else if (shown.phase === "lab") {
+      say("call", shown.exitStatus);
+      announce(words().said.ended(shown.exitStatus));
+      again.hidden = false;
+    } else if (shown.phase === "failed") {
+      say("failed");
+      elements.input.disabled = true;
+      elements.endInput.disabled = true;
+      elements.pressKey.hidden = true;
+      again.hidden = true;
     }
-    run.replay?.waiting(kind);
-  }
+  },
 
-  // The program has handed over its record and what can be done to it.
-  function listed(record) {
-    const run = current;
-    run.record = record;
-    stepper.reset(run.recorder.steps, record.capacity);
-    lab.attach(run.port, numberInputMode);
-    if (run.replay && !run.replay.fits(record.operations)) {
-      showNotice("malformed");
-      run.replay = null;
+  // What the program waits for, as the status says it: the count (the
+  // driver's read, outside any operation), an element of PutSeqList's
+  // batch (with its position in the list), a key, the lab's next call.
+  waiting(shown, kind) {
+    if (kind === "call") {
+      say("call", shown.exitStatus);
+      lab.update();
+    } else if (kind === "line") {
+      const call = shown.recorder.call;
+      if (call && call.name === "PutSeqList") say("element", ...batchPrompt(call));
+      else say(call || shown.phase === "lab" ? "line" : "count");
     }
-  }
+  },
 
-  function ended(exitStatus) {
-    const run = current;
-    run.ended = true;
-    run.exitStatus = exitStatus;
-    run.console.finish();
-    say("call", exitStatus);
-    announce(words().said.ended(exitStatus));
-    again.hidden = false;
-    callLog.labBegins();
-    lab.open();
-  }
+  stepped() {
+    stepper.recorded();
+  },
 
-  function callEnded(call) {
+  callEnded(shown, call) {
     callLog.add(call);
-    const sentence = callLog.said(call);
-    lab.callEnded(call, CallLog.written(call), sentence);
     // A refused batch changes what the run does next; the console says the
     // rest.
-    if (call.name === "PutSeqList" && call.steps.length === 0 && !current.ended) {
-      announce(sentence);
+    if (call.name === "PutSeqList" && call.steps.length === 0 && !call.fromLab) {
+      announce(callLog.said(call));
     }
-  }
+  },
 
-  function replayEnded(run, outcome) {
+  calling() {
+    stepper.follow();
+  },
+
+  replayed(shown, outcome) {
+    if (outcome.refused) {
+      showNotice(outcome.refused);
+      return;
+    }
     if (outcome.stopped) {
       showNotice("mismatch", outcome.stopped, outcome.of);
       return;
     }
-    const count = run.recorder.steps.length;
-    const step = run.replay.step;
+    const count = shown.recorder.steps.length;
+    const step = shown.replay.step;
     if (step > count) {
       showNotice("noSuchStep", step, count);
     } else {
@@ -259,140 +218,99 @@
       showNotice("replayed", step, count);
       announce(notice.textContent);
     }
+  },
+
+  failed(kind, what) {
+    if (!failureWords) showFailure(kind, what);
+  },
+};
+
+function start() {
+  run?.close();
+  again.hidden = true;
+  elements.pressKey.hidden = true;
+  elements.transcript.replaceChildren();
+  elements.input.value = "";
+  elements.input.disabled = false;
+  if (document.activeElement !== $("language")) elements.input.focus();
+  say("loading");
+  if (linked?.refused) showNotice(linked.refused, linked.version);
+  else if (linked) showNotice("replaying");
+  run = new Run({
+    elements,
+    encode,
+    table: PROGRAM_SOURCE,
+    linked: linked && !linked.refused ? linked : null,
+    host,
+  });
+  linked = null;
+  run.start();
+}
+
+// --- the user ---
+
+elements.input.addEventListener("keydown", (event) => {
+  if (!run) return;
+  if (!run.takesInput) {
+    if (event.key === "Enter" && !event.isComposing && run.phase === "lab") {
+      event.preventDefault();
+      start();
+    }
+    return;
   }
+  if (run.console.key(event)) event.preventDefault();
+});
+// A paste within one line is the input box's own; one with line breaks
+// sends its lines, which an input box would join.
+elements.input.addEventListener("paste", (event) => {
+  const text = event.clipboardData.getData("text/plain");
+  if (!run || !run.takesInput || !/[\r\n]/.test(text)) return;
+  event.preventDefault();
+  run.console.paste(text);
+});
+elements.pressKey.addEventListener("click", () => {
+  run?.console.continueAfterPause();
+  elements.input.focus();
+});
+elements.endInput.addEventListener("click", () => {
+  run?.console.endInput();
+  elements.input.focus();
+});
+again.addEventListener("click", () => start());
 
-  async function start() {
-    current.port?.close();
-    again.hidden = true;
-    elements.pressKey.hidden = true;
-    elements.transcript.replaceChildren();
-    elements.input.value = "";
-    elements.input.disabled = false;
-    if (document.activeElement !== $("language")) elements.input.focus();
-    say("loading");
-    const session = new Session();
-    const run = { session, ended: false, record: null, replay: null };
-    run.console = new PageConsole(elements, encode, (entry) => session.taken(entry));
-    run.recorder = new Recorder(PROGRAM_SOURCE, {
-      step: () => stepper.recorded(),
-      callEnded,
-    });
-    run.port = new ProgramPort(run.console, run.recorder, view, { listed, waiting, ended });
-    stepper.reset(run.recorder.steps, 0);
-    if (linked && !linked.refused) {
-      run.replay = new Replay(
-        linked,
-        {
-          line: (text) => run.console.type(text),
-          end: () => run.console.end(),
-          key: () => run.console.continueAfterPause(),
-          call: (name, args) => lab.call(name, args),
-        },
-        (outcome) => replayEnded(run, outcome),
-      );
-      showNotice("replaying");
-    } else if (linked?.refused) {
-      showNotice(linked.refused, linked.version);
-    }
-    linked = null;
-    current = run;
-    callLog.clear();
-    let module;
-    try {
-      module = await compileProgram();
-    } catch (error) {
-      fail(error.message === "file" ? "file" : "wasm");
-      return;
-    }
-    try {
-      await globalThis.createSeqlist({
-        port: run.port,
-        instantiateWasm(imports, done) {
-          WebAssembly.instantiate(module, imports).then(
-            (instance) => done(instance, module),
-            (error) => fail("abort", String(error)),
-          );
-          return {};
-        },
-        print: (text) => console.log(text),
-        printErr: (text) => console.error(text),
-        onAbort: (what) => fail("abort", String(what)),
-      });
-    } catch (error) {
-      fail("abort", String(error));
-    }
-  }
-
-  // --- the user ---
-
-  elements.input.addEventListener("keydown", (event) => {
-    const run = current;
-    if (!run.console) return;
-    if (run.console.finished) {
-      if (event.key === "Enter" && !event.isComposing && !failureWords) {
-        event.preventDefault();
-        start();
-      }
-      return;
-    }
-    if (run.console.key(event)) event.preventDefault();
-  });
-  // A paste within one line is the input box's own; one with line breaks
-  // sends its lines, which an input box would join.
-  elements.input.addEventListener("paste", (event) => {
-    const text = event.clipboardData.getData("text/plain");
-    if (!current.console || current.console.finished || !/[\r\n]/.test(text)) return;
-    event.preventDefault();
-    current.console.paste(text);
-  });
-  elements.pressKey.addEventListener("click", () => {
-    current.console?.continueAfterPause();
-    elements.input.focus();
-  });
-  elements.endInput.addEventListener("click", () => {
-    current.console?.endInput();
-    elements.input.focus();
-  });
-  again.addEventListener("click", () => start());
-
-  $("copy-link").addEventListener("click", async () => {
-    const note = $("share-note");
-    const field = $("link");
-    const address = location.href.split("#")[0];
-    const link = current.session ? current.session.link(address, stepper.at) : null;
-    if (link === null) {
-      note.textContent = words().share.tooLong;
-      announce(note.textContent);
-      return;
-    }
-    field.value = link;
-    try {
-      await navigator.clipboard.writeText(link);
-      note.textContent = words().share.copied;
-    } catch {
-      field.select();
-      note.textContent = words().share.shown;
-    }
+$("copy-link").addEventListener("click", async () => {
+  const note = $("share-note");
+  const field = $("link");
+  const address = location.href.split("#")[0];
+  const link = run ? run.session.link(address, stepper.at) : null;
+  if (link === null) {
+    note.textContent = words().share.tooLong;
     announce(note.textContent);
+    return;
+  }
+  field.value = link;
+  try {
+    await navigator.clipboard.writeText(link);
+    note.textContent = words().share.copied;
+  } catch {
+    field.select();
+    note.textContent = words().share.shown;
+  }
+  announce(note.textContent);
+});
+
+elements.input.inputMode = numberInputMode;
+// The one-file page is the download itself.
+if (oneFilePage) $("download").hidden = true;
+
+showLanguage();
+document.documentElement.dataset.started = "";
+start();
+// Served, the page is kept for use without a network (sw.js); the one-file
+// page needs no keeping.
+const served = location.protocol === "https:" || location.protocol === "http:";
+if (served && !oneFilePage && "serviceWorker" in navigator) {
+  navigator.serviceWorker.register("sw.js").catch(() => {
+    // kept for no visit but this one: it works all the same
   });
-
-  elements.input.inputMode = numberInputMode;
-  // The one-file page is the download itself.
-  if (oneFilePage) $("download").hidden = true;
-
-  showLanguage();
-  page.started = true;
-  if (typeof globalThis.createSeqlist !== "function") {
-    fail("script");
-  } else {
-    start();
-  }
-  // Served, the page is kept for use without a network (sw.js); the one-file
-  // page needs no keeping.
-  const served = location.protocol === "https:" || location.protocol === "http:";
-  if (served && !oneFilePage && "serviceWorker" in navigator) {
-    navigator.serviceWorker.register("sw.js").catch(() => {
-      // kept for no visit but this one: it works all the same
-    });
-  }
-})();
+}

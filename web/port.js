@@ -1,33 +1,32 @@
 // The one object the program talks to, Module.port: everything the
 // program's WebAssembly calls on the page comes in here, each under one
-// name, and goes on to the one part of the page it is for.
+// name, and goes on to the one part of the run it is for.
 //
 // - The console (console.js): read, write, waitForKey.
 // - The recorder (recorder.js): block and store, from the compiler's
 //   callbacks (list_record.js); enter and leave, from the wrappers of the
 //   list's operations (src/list_record_web.cpp).
 // - operation, each of the list's operations that the lab offers, and list,
-//   the run's record (src/main_web.cpp), for the recorder and the view.
+//   the run's record (src/main_web.cpp), for the recorder and the run.
 // - ended, the demonstration's end, and nextCall, the lab's wait for the
-//   student's next call (src/lab_web.cpp), for the page.
+//   student's next call (src/lab_web.cpp), for the run (run.js).
 //
-// Every call but the compiler's callbacks means that the program has gone
-// on, so the recorder first takes the value of the store before it.
+// A store's value is in memory once the program has gone on from it: every
+// call here but the compiler's block and store callbacks means that it has,
+// so the recorder takes the value of the store before it first (settle).
 // What the page needs to know of the program's waits (for a line, a key or
-// a call) it is told through `host`.
-"use strict";
-(globalThis.SeqlistPage ??= {}).ProgramPort = class ProgramPort {
-  // console: the PageConsole; recorder: the Recorder; view: the ListView;
-  // host: {listed(record), waiting(kind), ended(status)}, where kind is
-  // "line", "key" or "call".
-  constructor(console, recorder, view, host) {
+// a call) the run is told.
+export class ProgramPort {
+  // console: the PageConsole; recorder: the Recorder; run: the Run, which
+  // hears listed(record), waiting(kind) with kind "line", "key" or "call",
+  // ended(status), and whether the lab may wait for another call.
+  constructor(console, recorder, run) {
     this.console = console;
     this.recorder = recorder;
-    this.view = view;
-    this.host = host;
+    this.run = run;
     this.operations = [];
     this.caller = null; // resolves the program's wait for the next call
-    this.closed = false;
+    this.underWay = null; // resolves the lab's call under way, once it has ended
   }
 
   // --- the program's side ---
@@ -41,8 +40,7 @@
     this.recorder.settle();
     record.operations = this.operations;
     this.recorder.attach(record);
-    this.view.attach(record);
-    this.host.listed(record);
+    this.run.listed(record);
   }
 
   block(guard) {
@@ -58,14 +56,18 @@
     this.recorder.enter(this.operations[operation], args);
   }
 
+  // A lab's call is one call of an operation: its end is the call's.
   leave(result) {
     this.recorder.settle();
-    this.recorder.leave(result);
+    const call = this.recorder.leave(result);
+    const underWay = this.underWay;
+    this.underWay = null;
+    underWay?.(call);
   }
 
   read(capacity) {
     this.recorder.settle();
-    return this.console.read(capacity, () => this.host.waiting("line"));
+    return this.console.read(capacity, () => this.run.waiting("line"));
   }
 
   write(bytes) {
@@ -76,22 +78,23 @@
   waitForKey() {
     this.recorder.settle();
     const pressed = this.console.waitForKey();
-    this.host.waiting("key");
+    this.run.waiting("key");
     return pressed;
   }
 
   ended(status) {
     this.recorder.settle();
-    this.host.ended(status);
+    this.recorder.demonstrationEnded();
+    this.run.ended(status);
   }
 
   // The lab's wait: resolves with {operation, args} once the page calls,
-  // or with null once the page has closed the port.
+  // or with null once the run is over (another has begun).
   nextCall() {
     this.recorder.settle();
-    if (this.closed) return Promise.resolve(null);
+    if (!this.run.labGoesOn) return Promise.resolve(null);
     const called = new Promise((resolve) => (this.caller = resolve));
-    this.host.waiting("call");
+    this.run.waiting("call");
     return called;
   }
 
@@ -102,21 +105,32 @@
     return this.caller !== null;
   }
 
-  // Hands the program the call of `name` with `args` (checked already).
+  // Whether a call handed over has not ended yet.
+  get calling() {
+    return this.underWay !== null;
+  }
+
+  // Hands the program the call of `name` with `args` (checked already);
+  // returns a promise of the call once it has ended (as the recorder keeps
+  // it), or null where the program waits for no call.
   call(name, args) {
     const operation = this.operations.findIndex((o) => o.name === name);
     const caller = this.caller;
-    if (!caller || operation < 0) return false;
+    if (!caller || operation < 0) return null;
     this.caller = null;
+    const finished = new Promise((resolve) => (this.underWay = resolve));
     caller({ operation, args: [...args, 0, 0].slice(0, 2) });
-    return true;
+    return finished;
   }
 
-  // Another run begins: the program's lab ends, and it returns from main.
+  // The run is over: the program's lab ends, and it returns from main; a
+  // call under way never ends.
   close() {
-    this.closed = true;
     const caller = this.caller;
     this.caller = null;
     caller?.(null);
+    const underWay = this.underWay;
+    this.underWay = null;
+    underWay?.(null);
   }
-};
+}

@@ -83,7 +83,7 @@ def main():
     with open(output, "w", encoding="utf-8") as f:
         f.write("// The list's source, and the line of each store of each of its blocks,\n"
                 "// written by the web build (web/program_source.py).\n"
-                '"use strict";\n(globalThis.SeqlistPage ??= {}).PROGRAM_SOURCE = '
+                "export const PROGRAM_SOURCE = "
                 + json.dumps(table, ensure_ascii=False, separators=(",", ":")) + ";\n")
 
 

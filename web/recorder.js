@@ -10,8 +10,9 @@
 // as a step: its value (read from memory right after the store, at the
 // next thing the program does), the value the field had before, its line
 // and its call; and every call, with its steps. Nothing is inferred.
-"use strict";
-(globalThis.SeqlistPage ??= {}).Recorder = class Recorder {
+import { callLabel } from "./operations.js";
+
+export class Recorder {
   // table: the line table; events: {step(step), callEnded(call)}.
   constructor(table, events) {
     this.table = table;
@@ -20,6 +21,7 @@
     this.calls = [];
     this.pending = null; // the store whose value is not in memory yet
     this.call = null; // the call under way
+    this.lab = false; // whether the calls come from the lab, the demonstration having ended
     this.record = null;
     this.latest = null; // the record after the last step: {length, values, written}
   }
@@ -91,6 +93,7 @@
         step.sameSlotBefore = call.lastToSlot.get(step.index) ?? null;
         call.lastToSlot.set(step.index, step);
       }
+      if (step.field === "data") call.dataSteps += 1;
       call.steps.push(step);
     }
     this.events.step(step);
@@ -103,25 +106,34 @@
       name: operation.name,
       parameters: operation.parameters,
       args,
-      label: `${operation.name}(L${args.map((a) => `, ${a}`).join("")})`,
+      label: callLabel(operation.name, args),
       steps: [],
+      dataSteps: 0,
       lastToSlot: new Map(),
       lengthStep: null,
       block: -1,
       storeInBlock: 0,
       firstGuard: null,
       lengthBefore: this.latest ? this.latest.length : 0,
+      fromLab: this.lab,
     };
     this.calls.push(this.call);
   }
 
-  // `result`: undefined for an operation that returns nothing.
+  // `result`: undefined for an operation that returns nothing. Returns
+  // the call that ended.
   leave(result) {
     const call = this.call;
     this.call = null;
-    if (!call) return;
+    if (!call) return null;
     call.result = result;
     call.ended = true;
     this.events.callEnded(call);
+    return call;
   }
-};
+
+  // The demonstration has ended: the calls from here on are the lab's.
+  demonstrationEnded() {
+    this.lab = true;
+  }
+}

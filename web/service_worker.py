@@ -16,10 +16,15 @@ import os
 import re
 import sys
 
-from site_file import without_comments
-
 VERSION = re.compile(r'^const VERSION = "[^"]*"; // written by the build$', re.M)
 FILES = re.compile(r"^const FILES = \[\]; // written by the build$", re.M)
+
+
+def without_comments(code):
+    """`code` without its lines that are comments only, the only comments
+    the template has but for the two lines the build writes."""
+    return "".join(line for line in code.splitlines(keepends=True)
+                   if not line.lstrip().startswith("//"))
 
 
 def main():

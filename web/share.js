@@ -14,166 +14,162 @@
 // The fragment is "s=" VERSION "." and the session's JSON in base64url:
 // {"a": [action, ...], "s": step}, where an action is a string (a line), 0
 // (the end of the input), 1 (the key) or [name, ...args] (a lab call).
-"use strict";
-(() => {
-  const page = (globalThis.SeqlistPage ??= {});
-  const VERSION = 1;
-  const PREFIX = "s=";
-  // Far more than a run of the longest batch needs, and short enough for
-  // every browser's address bar and a message.
-  const MAX_FRAGMENT = 32000;
-  const INT_MIN = -2147483648;
-  const INT_MAX = 2147483647;
-  const ENDED = 0;
-  const KEY = 1;
+import { isInt } from "./operations.js";
 
-  function toBase64Url(text) {
-    const bytes = new TextEncoder().encode(text);
-    let binary = "";
-    for (let i = 0; i < bytes.length; i += 0x8000) {
-      binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+const VERSION = 1;
+const PREFIX = "s=";
+// Far more than a run of the longest batch needs, and short enough for
+// every browser's address bar and a message.
+const MAX_FRAGMENT = 32000;
+const ENDED = 0;
+const KEY = 1;
+
+function toBase64Url(text) {
+  const bytes = new TextEncoder().encode(text);
+  let binary = "";
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  }
+  return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+
+function fromBase64Url(text) {
+  if (!/^[A-Za-z0-9_-]*$/.test(text)) throw new Error("not base64url");
+  const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
+  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+}
+
+// Whether `actions` could be a session: lines and ends anywhere, one key
+// at most, and calls only after it.
+function wellFormed(actions) {
+  let keyed = false;
+  for (const action of actions) {
+    if (typeof action === "string") {
+      if (action === "") return false;
+    } else if (action === ENDED) {
+      // the end of the input
+    } else if (action === KEY) {
+      if (keyed) return false;
+      keyed = true;
+    } else if (Array.isArray(action)) {
+      const [name, ...args] = action;
+      if (!keyed || typeof name !== "string" || !args.every(isInt)) return false;
+    } else {
+      return false;
     }
-    return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  }
+  return true;
+}
+
+export class Session {
+  constructor() {
+    this.actions = [];
   }
 
-  function fromBase64Url(text) {
-    if (!/^[A-Za-z0-9_-]*$/.test(text)) throw new Error("not base64url");
-    const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
-    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+  // What the console handed the program ({line} | {ended} | {key}).
+  taken(entry) {
+    if (entry.key) this.actions.push(KEY);
+    else if (entry.ended) this.actions.push(ENDED);
+    else this.actions.push(entry.line);
   }
 
-  const isInt = (v) => Number.isInteger(v) && v >= INT_MIN && v <= INT_MAX;
-
-  // Whether `actions` could be a session: lines and ends anywhere, one key
-  // at most, and calls only after it.
-  function wellFormed(actions) {
-    let keyed = false;
-    for (const action of actions) {
-      if (typeof action === "string") {
-        if (action === "") return false;
-      } else if (action === ENDED) {
-        // the end of the input
-      } else if (action === KEY) {
-        if (keyed) return false;
-        keyed = true;
-      } else if (Array.isArray(action)) {
-        const [name, ...args] = action;
-        if (!keyed || typeof name !== "string" || !args.every(isInt)) return false;
-      } else {
-        return false;
-      }
-    }
-    return true;
+  called(name, args) {
+    this.actions.push([name, ...args]);
   }
 
-  page.Session = class Session {
-    constructor() {
-      this.actions = [];
-    }
+  // The link to this session at step `step`, from `address` (the page's
+  // own, without its fragment); null where it would be too long.
+  link(address, step) {
+    const json = JSON.stringify({ a: this.actions, s: step });
+    const fragment = `${PREFIX}${VERSION}.${toBase64Url(json)}`;
+    return fragment.length > MAX_FRAGMENT ? null : `${address}#${fragment}`;
+  }
 
-    // What the console handed the program ({line} | {ended} | {key}).
-    taken(entry) {
-      if (entry.key) this.actions.push(KEY);
-      else if (entry.ended) this.actions.push(ENDED);
-      else this.actions.push(entry.line);
+  // The session in `fragment` (the URL's, without "#"): {actions, step},
+  // or {refused: "malformed" | "linkTooLong" | "version", version}, or
+  // null where the fragment holds no session.
+  static read(fragment) {
+    if (!fragment.startsWith(PREFIX)) return null;
+    if (fragment.length > MAX_FRAGMENT) return { refused: "linkTooLong" };
+    const body = fragment.slice(PREFIX.length);
+    const dot = body.indexOf(".");
+    const version = body.slice(0, dot);
+    if (dot < 0 || !/^\d+$/.test(version)) return { refused: "malformed" };
+    if (Number(version) !== VERSION) return { refused: "version", version };
+    let session;
+    try {
+      session = JSON.parse(fromBase64Url(body.slice(dot + 1)));
+    } catch {
+      return { refused: "malformed" };
     }
+    const step = session?.s;
+    const actions = session?.a;
+    if (!Array.isArray(actions) || !Number.isInteger(step) || step < 0 || !wellFormed(actions)) {
+      return { refused: "malformed" };
+    }
+    return { actions, step };
+  }
+}
 
-    called(name, args) {
-      this.actions.push([name, ...args]);
-    }
+// A session given back to a new run, each action when the program asks
+// for its kind: a line or an end when it reads, the key at the pause, a
+// call when the lab waits for one.
+export class Replay {
+  // session: what Session.read gave; hands: {line(text), end(), key(),
+  // call(name, args)}, which do as the student would; done(outcome), once:
+  // {replayed: true} when the program waits again after the last action,
+  // or {stopped: k, of: n} when it waits for another kind of thing than
+  // action k of the n (a line where the link gives the key, say).
+  constructor(session, hands, done) {
+    this.actions = session.actions;
+    this.step = session.step;
+    this.hands = hands;
+    this.done = done;
+    this.next = 0;
+    this.finished = false;
+  }
 
-    // The link to this session at step `step`, from `address` (the page's
-    // own, without its fragment); null where it would be too long.
-    link(address, step) {
-      const json = JSON.stringify({ a: this.actions, s: step });
-      const fragment = `${PREFIX}${VERSION}.${toBase64Url(json)}`;
-      return fragment.length > MAX_FRAGMENT ? null : `${address}#${fragment}`;
-    }
+  // Whether the lab's operations, as the program names them, take every
+  // call of the session with its number of arguments.
+  fits(operations) {
+    return this.actions.every((action) => {
+      if (!Array.isArray(action)) return true;
+      const operation = operations.find((o) => o.name === action[0]);
+      return operation !== undefined && operation.parameters.length === action.length - 1;
+    });
+  }
 
-    // The session in `fragment` (the URL's, without "#"): {actions, step},
-    // or {refused: "malformed" | "linkTooLong" | "version", version}, or
-    // null where the fragment holds no session.
-    static read(fragment) {
-      if (!fragment.startsWith(PREFIX)) return null;
-      if (fragment.length > MAX_FRAGMENT) return { refused: "linkTooLong" };
-      const body = fragment.slice(PREFIX.length);
-      const dot = body.indexOf(".");
-      const version = body.slice(0, dot);
-      if (dot < 0 || !/^\d+$/.test(version)) return { refused: "malformed" };
-      if (Number(version) !== VERSION) return { refused: "version", version };
-      let session;
-      try {
-        session = JSON.parse(fromBase64Url(body.slice(dot + 1)));
-      } catch {
-        return { refused: "malformed" };
-      }
-      const step = session?.s;
-      const actions = session?.a;
-      if (!Array.isArray(actions) || !Number.isInteger(step) || step < 0 || !wellFormed(actions)) {
-        return { refused: "malformed" };
-      }
-      return { actions, step };
+  // The program waits for `kind`: "line", "key" or "call".
+  waiting(kind) {
+    if (this.finished) return;
+    if (this.next >= this.actions.length) {
+      this.finish({ replayed: true });
+      return;
     }
-  };
+    const action = this.actions[this.next];
+    const fits =
+      kind === "line"
+        ? typeof action === "string" || action === ENDED
+        : kind === "key"
+          ? action === KEY
+          : Array.isArray(action);
+    if (!fits) {
+      this.finish({ stopped: this.next + 1, of: this.actions.length });
+      return;
+    }
+    this.next += 1;
+    // Given after the program's own turn, as a person's would be.
+    queueMicrotask(() => {
+      if (typeof action === "string") this.hands.line(action);
+      else if (action === ENDED) this.hands.end();
+      else if (action === KEY) this.hands.key();
+      else this.hands.call(action[0], action.slice(1));
+    });
+  }
 
-  // A session given back to a new run, each action when the program asks
-  // for its kind: a line or an end when it reads, the key at the pause, a
-  // call when the lab waits for one.
-  page.Replay = class Replay {
-    // session: what Session.read gave; hands: {line(text), end(), key(),
-    // call(name, args)}, which do as the student would; done(outcome):
-    // {replayed: true} or {stopped: k}, the action that did not fit.
-    constructor(session, hands, done) {
-      this.actions = session.actions;
-      this.step = session.step;
-      this.hands = hands;
-      this.done = done;
-      this.next = 0;
-      this.finished = false;
-    }
-
-    // Whether the lab's operations, as the program names them, take every
-    // call of the session with its number of arguments.
-    fits(operations) {
-      return this.actions.every((action) => {
-        if (!Array.isArray(action)) return true;
-        const operation = operations.find((o) => o.name === action[0]);
-        return operation !== undefined && operation.parameters.length === action.length - 1;
-      });
-    }
-
-    // The program waits for `kind`: "line", "key" or "call".
-    waiting(kind) {
-      if (this.finished) return;
-      if (this.next >= this.actions.length) {
-        this.finish({ replayed: true });
-        return;
-      }
-      const action = this.actions[this.next];
-      const fits =
-        kind === "line"
-          ? typeof action === "string" || action === ENDED
-          : kind === "key"
-            ? action === KEY
-            : Array.isArray(action);
-      if (!fits) {
-        this.finish({ stopped: this.next + 1, of: this.actions.length });
-        return;
-      }
-      this.next += 1;
-      // Given after the program's own turn, as a person's would be.
-      queueMicrotask(() => {
-        if (typeof action === "string") this.hands.line(action);
-        else if (action === ENDED) this.hands.end();
-        else if (action === KEY) this.hands.key();
-        else this.hands.call(action[0], action.slice(1));
-      });
-    }
-
-    finish(outcome) {
-      this.finished = true;
-      this.done(outcome);
-    }
-  };
-})();
+  finish(outcome) {
+    this.finished = true;
+    this.done(outcome);
+  }
+}

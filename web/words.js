@@ -1,342 +1,287 @@
-// The page's words that its scripts put in, one table per language:
-// Chinese, the page's first language, and English. The words that stand
-// in the page from the start are in index.html, in both languages; the
-// program's texts are not here, they are its output. C++ names (ArrayList,
-// L.length, InsertList) stay as they are in both languages.
-"use strict";
-(() => {
-  // The list's positions a call's data steps stored to, as 1-based positions.
-  function positionsOf(steps) {
-    const data = steps.filter((s) => s.field === "data").map((s) => s.index + 1);
-    return data.length ? [Math.min(...data), Math.max(...data), data.length] : [0, 0, 0];
-  }
+// The page's words that its modules put in, one table per language:
+// Chinese, the page's first language, and English. Sentences only: the
+// facts they tell come from elsewhere (a call's from operations.js). The
+// words that stand in the page from the start are in index.html, in both
+// languages; the program's texts are not here, they are its output. C++
+// names (ArrayList, L.length, InsertList) stay as they are in both
+// languages.
+import { INT_MAX, INT_MIN } from "./operations.js";
 
-  // What a call did to the list, from its recording: {kind, ...facts}, the
-  // same in every language; `lengthDone`: whether the call's length store
-  // is among the steps shown.
-  function factsOf(call, { lengthDone, batchLimit }) {
-    const before = call.lengthBefore;
-    const after = call.lengthStep ? call.lengthStep.value : before;
-    const length = lengthDone ? { before, after } : { before, after: null };
-    const [first, last, count] = positionsOf(call.steps);
-    const [position, e] = call.args;
-    switch (call.name) {
-      case "InitList":
-        return { kind: "initial" };
-      case "DestroyList":
-        return { kind: "destroyed" };
-      case "PutSeqList":
-        if (call.steps.length === 0) {
-          return { kind: "batchRefused", n: call.args[0], before, batchLimit };
-        }
-        // Before the length is stored, the batch is still being read: from
-        // the position after the last element on.
-        if (!lengthDone) return { kind: "batch", first: before + 1, ...length };
-        return { kind: count ? "batch" : "emptyBatch", count, first, last, ...length };
-      case "InsertList": {
-        if (call.result === 0) {
-          return {
-            kind: position >= 1 && position <= before ? "full" : "noPosition",
-            position,
-            before,
-          };
-        }
-        // Each element from the position to the last moves: length - index + 1.
-        const moved = before - position + 1;
-        return { kind: "insertion", position, e, moved, from: position, to: before, ...length };
+const zh = {
+  title: "seqlist：顺序表演示",
+  switchTitle: "Switch the page to English",
+  console: "程序的控制台",
+  transcript: "程序的输出",
+  input: "输入一行，按回车发送",
+  placeholder: "在此输入",
+  endInputTitle: "结束输入（同 Ctrl-D）",
+  pressKeyTitle: "程序在等待按键：点这里，或按任意键",
+  status: {
+    count: "程序在等待：要输入的数据个数。输入后按回车。",
+    element: (position, k, n) =>
+      position === k
+        ? `程序在等待：第 ${position} 个数据（共 ${n} 个）。输入后按回车。`
+        : `程序在等待：第 ${position} 个数据（这一批 ${n} 个中的第 ${k} 个）。输入后按回车。`,
+    line: "程序在等待输入。输入后按回车。",
+    key: "程序在等待：按任意键（或点“继续”）结束本次运行。",
+    call: (status) =>
+      `演示已结束（退出状态 ${status}）。可以在“自己试试”里调用顺序表的操作，或按回车重新运行。`,
+    failed: "程序没有运行。",
+  },
+  said: {
+    pause: "程序在等待按键。",
+    ended: (status) => `程序已结束，退出状态 ${status}。`,
+  },
+  failure: {
+    wasm: "无法加载程序文件 seqlist.wasm。",
+    file:
+      "直接从本地文件打开时，浏览器不允许这个页面加载程序。请用网页服务器打开这个文件夹" +
+      "（例如 scripts/web），或者打开单文件版 seqlist.html。",
+    abort: (what) => `程序意外中止：${what}`,
+    advice:
+      "请刷新页面再试。如果仍然失败，请用网页服务器打开这个文件夹，或者打开单文件版 seqlist.html。",
+  },
+  stepper: {
+    count: (k, n) => (n === 0 ? "还没有记录到写入" : `第 ${k} 步，共 ${n} 步`),
+    inCall: (call, line) => `，由 ${call} 写入（第 ${line} 行）`,
+    slider: "步",
+    play: "播放",
+    pause: "暂停",
+  },
+  view: {
+    heading: "内存中的顺序表",
+    strip: "表中数据",
+    stripLabel: "表中数据：",
+    stepSlots: "这一步涉及的位置",
+    slots: (capacity) => `L.data 的 ${capacity} 个位置`,
+    position: (p) => `位置 ${p}`,
+    empty: "空",
+    outside: (v) => `${v}，已写入，但在表外`,
+    legendBatch: "刚读入的一批",
+    legendMoved: "移动过",
+    legendInserted: "新插入",
+    legendLimit: (n) => `${n}：一批数据的上限`,
+    legendCapacity: (n) => `${n}：容量`,
+    limitTitle: (p) => `位置 ${p}：一批数据最多填到这里`,
+    capacityTitle: (p) => `位置 ${p}：容量；只有插入能填到这里`,
+    why: (limit, capacity) =>
+      "视图显示记录中的内容：length 以下的位置是表中的元素；length 及以上写入过的位置用斜体虚框表示，" +
+      "它们有值，但不在表内。读入一批数据时 length 不变：PutSeqList 读到每个数就存进它的位置，" +
+      "等最后一个读完才一次把这批加到 length 上；插入时元素先向后移，length 最后才加 1。" +
+      `一批数据最多使表长达到 ${limit}；只有插入能填满第 ${capacity} 个位置。`,
+    labCalls: "自己试试：",
+    callSentence(f) {
+      const range = (from, to) => (from === to ? `位置 ${from}` : `位置 ${from}–${to}`);
+      const length = (before, after) =>
+        after === null ? `length 仍为 ${before}。` : `length ${before} → ${after}。`;
+      switch (f.kind) {
+        case "initial":
+          return "表为空：InitList 把 length 设为 0，各位置里原来的值都留着。";
+        case "destroyed":
+          return "DestroyList 什么也不做：这个表没有要释放的资源。";
+        case "batchRefused":
+          return (
+            `PutSeqList 拒绝了这一批：表中已有 ${f.before} 个，再加 ${f.n} 个会超过上限 ` +
+            `${f.batchLimit}。什么也没有读入，表没有改变。`
+          );
+        case "emptyBatch":
+          return `PutSeqList：没有读入数据；${length(f.before, f.after)}`;
+        case "batch":
+          return f.after === null
+            ? `PutSeqList：读到的数据从位置 ${f.first} 起逐个存入；` +
+                `length 仍为 ${f.before}，这一批读完才一次加上。`
+            : `PutSeqList：${f.count} 个数据存入${range(f.first, f.last)}，最后一次加到 length 上；` +
+                length(f.before, f.after);
+        case "insertion":
+          return (
+            (f.moved > 0
+              ? `InsertList 在位置 ${f.position} 插入 ${f.e}：${range(f.from, f.to)} 的 ` +
+                `${f.moved} 个元素先各向后移一位（从最后一个开始），然后把 ${f.e} 存入位置 ${f.position}`
+              : `InsertList 把 ${f.e} 存入位置 ${f.position}，没有移动元素`) +
+            `；${f.after === null ? `length 仍为 ${f.before}，最后才加 1。` : length(f.before, f.after)}` +
+            "插入的位置越靠前，要移动的元素越多。"
+          );
+        case "noPosition":
+          return `InsertList 拒绝了插入：表长为 ${f.before}，位置 ${f.position} 不存在。表没有改变。`;
+        case "full":
+          return `InsertList 拒绝了插入：表已满（${f.before} 个）。表没有改变。`;
+        case "found":
+          return `位置 ${f.position} 的元素是 ${f.value}。`;
+        case "notFound":
+          return `位置 ${f.position} 不存在（表长为 ${f.before}），PositionList 返回 ${f.value}。`;
+        default:
+          return "";
       }
-      case "PositionList":
-        if (call.result === undefined) return { kind: "none" };
-        return position >= 1 && position <= before
-          ? { kind: "found", position, value: call.result }
-          : { kind: "notFound", position, before, value: call.result };
-      default:
-        return { kind: "none" };
-    }
-  }
+    },
+  },
+  lab: {
+    parameters: { n: "个数", index: "位置", e: "元素" },
+    label: (name, what) => `${name}（${what}）`,
+    invalid: (name) => `${name} 必须是 ${INT_MIN} 到 ${INT_MAX} 之间的整数。`,
+    busy: "上一次调用还没有结束。",
+    result: (written, sentence) => (sentence ? `${written}。${sentence}` : `${written}。`),
+  },
+  share: {
+    copied: "链接已复制。打开它的人会看到同一次运行。",
+    shown: "链接在下面的框里，可以复制。",
+    tooLong: "这次运行太长，放不进链接。",
+    field: "这次运行的链接",
+    malformed: "这个链接已损坏，无法重放。页面照常开始。",
+    linkTooLong: "这个链接太长，无法重放。页面照常开始。",
+    version: (v) => `这个链接来自本页无法重放的版本（${v}）。页面照常开始。`,
+    mismatch: (k, n) =>
+      `链接中的运行与程序不符，重放在第 ${k} 个动作处停止（共 ${n} 个）。可以从这里接着操作。`,
+    replaying: "正在重放链接中的运行……",
+    replayed: (k, n) => `已重放链接中的运行，停在第 ${k} 步（共 ${n} 步）。`,
+    noSuchStep: (k, n) => `已重放链接中的运行，但它只有 ${n} 步，没有第 ${k} 步。`,
+  },
+};
 
-  const zh = {
-    title: "seqlist：顺序表演示",
-    switchTitle: "Switch the page to English",
-    console: "程序的控制台",
-    transcript: "程序的输出",
-    input: "输入一行，按回车发送",
-    placeholder: "在此输入",
-    endInputTitle: "结束输入（同 Ctrl-D）",
-    pressKeyTitle: "程序在等待按键：点这里，或按任意键",
-    status: {
-      loading: "正在加载程序……",
-      count: "程序在等待：要输入的数据个数。输入后按回车。",
-      element: (position, k, n) =>
-        position === k
-          ? `程序在等待：第 ${position} 个数据（共 ${n} 个）。输入后按回车。`
-          : `程序在等待：第 ${position} 个数据（这一批 ${n} 个中的第 ${k} 个）。输入后按回车。`,
-      line: "程序在等待输入。输入后按回车。",
-      key: "程序在等待：按任意键（或点“继续”）结束本次运行。",
-      call: (status) =>
-        `演示已结束（退出状态 ${status}）。可以在“自己试试”里调用顺序表的操作，或按回车重新运行。`,
-      failed: "程序没有运行。",
+const en = {
+  title: "seqlist: a sequential list, demonstrated",
+  switchTitle: "把页面切换为中文",
+  console: "The program's console",
+  transcript: "The program's output",
+  input: "Type a line, Enter sends it",
+  placeholder: "type here",
+  endInputTitle: "End the input (as Ctrl-D does)",
+  pressKeyTitle: "The program waits for a key: tap here, or press any key",
+  status: {
+    count: "The program waits for the count of numbers. Type it and press Enter.",
+    element: (position, k, n) =>
+      position === k
+        ? `The program waits for number ${position} of ${n}. Type it and press Enter.`
+        : `The program waits for number ${position} (${k} of this batch of ${n}). ` +
+          "Type it and press Enter.",
+    line: "The program waits for input. Type a line and press Enter.",
+    key: "The program waits for a key (or a tap on Continue) to end the run.",
+    call: (status) =>
+      `The demonstration has ended (exit status ${status}). Call the list's operations in ` +
+      "Try it yourself, or press Enter to run it again.",
+    failed: "The program is not running.",
+  },
+  said: {
+    pause: "The program waits for a key.",
+    ended: (status) => `The run has ended, exit status ${status}.`,
+  },
+  failure: {
+    wasm: "The program's file seqlist.wasm could not be loaded.",
+    file:
+      "Opened straight from a file, this page may not load the program. Serve the folder " +
+      "with a web server (scripts/web, say), or open the one-file page seqlist.html.",
+    abort: (what) => `The program aborted: ${what}`,
+    advice:
+      "Reload the page to try again. If it still fails, serve the folder with a web server, " +
+      "or open the one-file page seqlist.html.",
+  },
+  stepper: {
+    count: (k, n) => (n === 0 ? "No store recorded yet" : `Step ${k} of ${n}`),
+    inCall: (call, line) => ` by ${call} (line ${line})`,
+    slider: "Step",
+    play: "Play",
+    pause: "Pause",
+  },
+  view: {
+    heading: "The list in memory",
+    strip: "In the list",
+    stripLabel: "In the list: ",
+    stepSlots: "The slots of this step",
+    slots: (capacity) => `The ${capacity} slots of L.data`,
+    position: (p) => `position ${p}`,
+    empty: "empty",
+    outside: (v) => `${v}, written but outside the list`,
+    legendBatch: "the last batch",
+    legendMoved: "moved",
+    legendInserted: "inserted",
+    legendLimit: (n) => `${n}: batch limit`,
+    legendCapacity: (n) => `${n}: capacity`,
+    limitTitle: (p) => `position ${p}: a batch may fill the list up to here`,
+    capacityTitle: (p) => `position ${p}: the capacity; only an insertion fills it`,
+    why: (limit, capacity) =>
+      "The view shows what the record holds: the slots below length are the list's " +
+      "elements; a slot at or above length that was written is drawn dashed and in italics, " +
+      "holding a value but outside the list. During a batch length does not change: " +
+      "PutSeqList stores each number in its slot as it reads it, and adds the batch to " +
+      "length once, after the last one; an insertion moves the elements first and grows " +
+      `length last. A batch may bring the list to ${limit} elements at most; only an ` +
+      `insertion fills slot ${capacity}.`,
+    labCalls: "Try it yourself:",
+    callSentence(f) {
+      const range = (from, to) => (from === to ? `position ${from}` : `positions ${from}–${to}`);
+      const length = (before, after) =>
+        after === null ? `length is still ${before}.` : `length ${before} → ${after}.`;
+      const elements = (n) => `${n} element${n === 1 ? "" : "s"}`;
+      switch (f.kind) {
+        case "initial":
+          return "The list is empty: InitList set length to 0; the slots keep their values.";
+        case "destroyed":
+          return "DestroyList does nothing: the list holds nothing to release.";
+        case "batchRefused":
+          return (
+            `PutSeqList refused the batch: ${f.before} + ${f.n} elements would exceed the ` +
+            `limit of ${f.batchLimit}. Nothing was read; the list is unchanged.`
+          );
+        case "emptyBatch":
+          return `PutSeqList read no element; ${length(f.before, f.after)}`;
+        case "batch":
+          return f.after === null
+            ? `PutSeqList stores each number it reads in turn from position ${f.first} on; ` +
+                `length is still ${f.before}, and grows once the batch is read.`
+            : `PutSeqList: ${elements(f.count)} at ${range(f.first, f.last)}, added to ` +
+                `length at once; ${length(f.before, f.after)}`;
+        case "insertion":
+          return (
+            `InsertList at position ${f.position}: ` +
+            (f.moved > 0
+              ? `${range(f.from, f.to)} moved one slot toward the end, the last one first; ` +
+                `then ${f.e} was stored at position ${f.position}`
+              : `${f.e} was stored at position ${f.position}`) +
+            `; ${f.after === null ? `length is still ${f.before}, and grows last.` : length(f.before, f.after)}` +
+            ` (${elements(f.moved)} moved: inserting nearer the front of a long list moves more.)`
+          );
+        case "noPosition":
+          return (
+            `InsertList refused the insertion: at length ${f.before} there is no position ` +
+            `${f.position}. The list is unchanged.`
+          );
+        case "full":
+          return `InsertList refused the insertion: the list is full (${f.before}). The list is unchanged.`;
+        case "found":
+          return `The element at position ${f.position} is ${f.value}.`;
+        case "notFound":
+          return (
+            `There is no position ${f.position} (length ${f.before}): PositionList ` +
+            `returned ${f.value}.`
+          );
+        default:
+          return "";
+      }
     },
-    said: {
-      pause: "程序在等待按键。",
-      ended: (status) => `程序已结束，退出状态 ${status}。`,
-    },
-    failure: {
-      script: "无法加载程序文件 seqlist.js。",
-      wasm: "无法加载程序文件 seqlist.wasm。",
-      file:
-        "直接从本地文件打开时，浏览器不允许这个页面加载程序。请用网页服务器打开这个文件夹" +
-        "（例如 scripts/web），或者打开单文件版 seqlist.html。",
-      abort: (what) => `程序意外中止：${what}`,
-      advice:
-        "请刷新页面再试。如果仍然失败，请用网页服务器打开这个文件夹，或者打开单文件版 seqlist.html。",
-    },
-    stepper: {
-      count: (k, n) => (n === 0 ? "还没有记录到写入" : `第 ${k} 步，共 ${n} 步`),
-      inCall: (call, line) => `，由 ${call} 写入（第 ${line} 行）`,
-      slider: "步",
-      play: "播放",
-      pause: "暂停",
-    },
-    view: {
-      heading: "内存中的顺序表",
-      strip: "表中数据",
-      stripLabel: "表中数据：",
-      stepSlots: "这一步涉及的位置",
-      slots: (capacity) => `L.data 的 ${capacity} 个位置`,
-      position: (p) => `位置 ${p}`,
-      empty: "空",
-      outside: (v) => `${v}，已写入，但在表外`,
-      legendBatch: "刚读入的一批",
-      legendMoved: "移动过",
-      legendInserted: "新插入",
-      legendLimit: (n) => `${n}：一批数据的上限`,
-      legendCapacity: (n) => `${n}：容量`,
-      limitTitle: (p) => `位置 ${p}：一批数据最多填到这里`,
-      capacityTitle: (p) => `位置 ${p}：容量；只有插入能填到这里`,
-      why: (limit, capacity) =>
-        "视图显示记录中的内容：length 以下的位置是表中的元素；length 及以上写入过的位置用斜体虚框表示，" +
-        "它们有值，但不在表内。读入一批数据时 length 不变：PutSeqList 读到每个数就存进它的位置，" +
-        "等最后一个读完才一次把这批加到 length 上；插入时元素先向后移，length 最后才加 1。" +
-        `一批数据最多使表长达到 ${limit}；只有插入能填满第 ${capacity} 个位置。`,
-      labCalls: "自己试试：",
-      callSentence(call, options) {
-        const f = factsOf(call, options);
-        const range = (from, to) => (from === to ? `位置 ${from}` : `位置 ${from}–${to}`);
-        const length = (before, after) =>
-          after === null ? `length 仍为 ${before}。` : `length ${before} → ${after}。`;
-        switch (f.kind) {
-          case "initial":
-            return "表为空：InitList 把 length 设为 0，各位置里原来的值都留着。";
-          case "destroyed":
-            return "DestroyList 什么也不做：这个表没有要释放的资源。";
-          case "batchRefused":
-            return (
-              `PutSeqList 拒绝了这一批：表中已有 ${f.before} 个，再加 ${f.n} 个会超过上限 ` +
-              `${f.batchLimit}。什么也没有读入，表没有改变。`
-            );
-          case "emptyBatch":
-            return `PutSeqList：没有读入数据；${length(f.before, f.after)}`;
-          case "batch":
-            return f.after === null
-              ? `PutSeqList：读到的数据从位置 ${f.first} 起逐个存入；` +
-                  `length 仍为 ${f.before}，这一批读完才一次加上。`
-              : `PutSeqList：${f.count} 个数据存入${range(f.first, f.last)}，最后一次加到 length 上；` +
-                  length(f.before, f.after);
-          case "insertion":
-            return (
-              (f.moved > 0
-                ? `InsertList 在位置 ${f.position} 插入 ${f.e}：${range(f.from, f.to)} 的 ` +
-                  `${f.moved} 个元素先各向后移一位（从最后一个开始），然后把 ${f.e} 存入位置 ${f.position}`
-                : `InsertList 把 ${f.e} 存入位置 ${f.position}，没有移动元素`) +
-              `；${f.after === null ? `length 仍为 ${f.before}，最后才加 1。` : length(f.before, f.after)}` +
-              "插入的位置越靠前，要移动的元素越多。"
-            );
-          case "noPosition":
-            return `InsertList 拒绝了插入：表长为 ${f.before}，位置 ${f.position} 不存在。表没有改变。`;
-          case "full":
-            return `InsertList 拒绝了插入：表已满（${f.before} 个）。表没有改变。`;
-          case "found":
-            return `位置 ${f.position} 的元素是 ${f.value}。`;
-          case "notFound":
-            return `位置 ${f.position} 不存在（表长为 ${f.before}），PositionList 返回 ${f.value}。`;
-          default:
-            return "";
-        }
-      },
-    },
-    lab: {
-      parameters: { n: "个数", index: "位置", e: "元素" },
-      label: (name, what) => `${name}（${what}）`,
-      invalid: (name) => `${name} 必须是 -2147483648 到 2147483647 之间的整数。`,
-      busy: "上一次调用还没有结束。",
-      result: (written, sentence) => (sentence ? `${written}。${sentence}` : `${written}。`),
-    },
-    share: {
-      copied: "链接已复制。打开它的人会看到同一次运行。",
-      shown: "链接在下面的框里，可以复制。",
-      tooLong: "这次运行太长，放不进链接。",
-      field: "这次运行的链接",
-      malformed: "这个链接已损坏，无法重放。页面照常开始。",
-      linkTooLong: "这个链接太长，无法重放。页面照常开始。",
-      version: (v) => `这个链接来自本页无法重放的版本（${v}）。页面照常开始。`,
-      mismatch: (k, n) =>
-        `链接中的运行与程序不符，重放在第 ${k} 个动作处停止（共 ${n} 个）。可以从这里接着操作。`,
-      replaying: "正在重放链接中的运行……",
-      replayed: (k, n) => `已重放链接中的运行，停在第 ${k} 步（共 ${n} 步）。`,
-      noSuchStep: (k, n) => `已重放链接中的运行，但它只有 ${n} 步，没有第 ${k} 步。`,
-    },
-  };
+  },
+  lab: {
+    parameters: { n: "count", index: "position", e: "element" },
+    label: (name, what) => `${name} (${what})`,
+    invalid: (name) => `${name} must be a whole number from ${INT_MIN} to ${INT_MAX}.`,
+    busy: "The last call has not ended yet.",
+    result: (written, sentence) => (sentence ? `${written}. ${sentence}` : `${written}.`),
+  },
+  share: {
+    copied: "The link is copied. Whoever opens it sees this same run.",
+    shown: "The link is in the box below, to copy.",
+    tooLong: "This run is too long to go into a link.",
+    field: "The link to this run",
+    malformed: "This link is damaged and cannot be replayed. The page starts as usual.",
+    linkTooLong: "This link is too long to be replayed. The page starts as usual.",
+    version: (v) =>
+      `This link comes from a version of the page that this one cannot replay (${v}). ` +
+      "The page starts as usual.",
+    mismatch: (k, n) =>
+      `The run in the link does not fit the program: the replay stopped at action ${k} of ` +
+      `${n}. You can go on from here.`,
+    replaying: "Replaying the run in the link…",
+    replayed: (k, n) => `The run in the link is replayed, at step ${k} of ${n}.`,
+    noSuchStep: (k, n) => `The run in the link is replayed, but it has ${n} steps, not ${k}.`,
+  },
+};
 
-  const en = {
-    title: "seqlist: a sequential list, demonstrated",
-    switchTitle: "把页面切换为中文",
-    console: "The program's console",
-    transcript: "The program's output",
-    input: "Type a line, Enter sends it",
-    placeholder: "type here",
-    endInputTitle: "End the input (as Ctrl-D does)",
-    pressKeyTitle: "The program waits for a key: tap here, or press any key",
-    status: {
-      loading: "Loading the program…",
-      count: "The program waits for the count of numbers. Type it and press Enter.",
-      element: (position, k, n) =>
-        position === k
-          ? `The program waits for number ${position} of ${n}. Type it and press Enter.`
-          : `The program waits for number ${position} (${k} of this batch of ${n}). ` +
-            "Type it and press Enter.",
-      line: "The program waits for input. Type a line and press Enter.",
-      key: "The program waits for a key (or a tap on Continue) to end the run.",
-      call: (status) =>
-        `The demonstration has ended (exit status ${status}). Call the list's operations in ` +
-        "Try it yourself, or press Enter to run it again.",
-      failed: "The program is not running.",
-    },
-    said: {
-      pause: "The program waits for a key.",
-      ended: (status) => `The run has ended, exit status ${status}.`,
-    },
-    failure: {
-      script: "The program's file seqlist.js could not be loaded.",
-      wasm: "The program's file seqlist.wasm could not be loaded.",
-      file:
-        "Opened straight from a file, this page may not load the program. Serve the folder " +
-        "with a web server (scripts/web, say), or open the one-file page seqlist.html.",
-      abort: (what) => `The program aborted: ${what}`,
-      advice:
-        "Reload the page to try again. If it still fails, serve the folder with a web server, " +
-        "or open the one-file page seqlist.html.",
-    },
-    stepper: {
-      count: (k, n) => (n === 0 ? "No store recorded yet" : `Step ${k} of ${n}`),
-      inCall: (call, line) => ` by ${call} (line ${line})`,
-      slider: "Step",
-      play: "Play",
-      pause: "Pause",
-    },
-    view: {
-      heading: "The list in memory",
-      strip: "In the list",
-      stripLabel: "In the list: ",
-      stepSlots: "The slots of this step",
-      slots: (capacity) => `The ${capacity} slots of L.data`,
-      position: (p) => `position ${p}`,
-      empty: "empty",
-      outside: (v) => `${v}, written but outside the list`,
-      legendBatch: "the last batch",
-      legendMoved: "moved",
-      legendInserted: "inserted",
-      legendLimit: (n) => `${n}: batch limit`,
-      legendCapacity: (n) => `${n}: capacity`,
-      limitTitle: (p) => `position ${p}: a batch may fill the list up to here`,
-      capacityTitle: (p) => `position ${p}: the capacity; only an insertion fills it`,
-      why: (limit, capacity) =>
-        "The view shows what the record holds: the slots below length are the list's " +
-        "elements; a slot at or above length that was written is drawn dashed and in italics, " +
-        "holding a value but outside the list. During a batch length does not change: " +
-        "PutSeqList stores each number in its slot as it reads it, and adds the batch to " +
-        "length once, after the last one; an insertion moves the elements first and grows " +
-        `length last. A batch may bring the list to ${limit} elements at most; only an ` +
-        `insertion fills slot ${capacity}.`,
-      labCalls: "Try it yourself:",
-      callSentence(call, options) {
-        const f = factsOf(call, options);
-        const range = (from, to) => (from === to ? `position ${from}` : `positions ${from}–${to}`);
-        const length = (before, after) =>
-          after === null ? `length is still ${before}.` : `length ${before} → ${after}.`;
-        const elements = (n) => `${n} element${n === 1 ? "" : "s"}`;
-        switch (f.kind) {
-          case "initial":
-            return "The list is empty: InitList set length to 0; the slots keep their values.";
-          case "destroyed":
-            return "DestroyList does nothing: the list holds nothing to release.";
-          case "batchRefused":
-            return (
-              `PutSeqList refused the batch: ${f.before} + ${f.n} elements would exceed the ` +
-              `limit of ${f.batchLimit}. Nothing was read; the list is unchanged.`
-            );
-          case "emptyBatch":
-            return `PutSeqList read no element; ${length(f.before, f.after)}`;
-          case "batch":
-            return f.after === null
-              ? `PutSeqList stores each number it reads in turn from position ${f.first} on; ` +
-                  `length is still ${f.before}, and grows once the batch is read.`
-              : `PutSeqList: ${elements(f.count)} at ${range(f.first, f.last)}, added to ` +
-                  `length at once; ${length(f.before, f.after)}`;
-          case "insertion":
-            return (
-              `InsertList at position ${f.position}: ` +
-              (f.moved > 0
-                ? `${range(f.from, f.to)} moved one slot toward the end, the last one first; ` +
-                  `then ${f.e} was stored at position ${f.position}`
-                : `${f.e} was stored at position ${f.position}`) +
-              `; ${f.after === null ? `length is still ${f.before}, and grows last.` : length(f.before, f.after)}` +
-              ` (${elements(f.moved)} moved: inserting nearer the front of a long list moves more.)`
-            );
-          case "noPosition":
-            return (
-              `InsertList refused the insertion: at length ${f.before} there is no position ` +
-              `${f.position}. The list is unchanged.`
-            );
-          case "full":
-            return `InsertList refused the insertion: the list is full (${f.before}). The list is unchanged.`;
-          case "found":
-            return `The element at position ${f.position} is ${f.value}.`;
-          case "notFound":
-            return (
-              `There is no position ${f.position} (length ${f.before}): PositionList ` +
-              `returned ${f.value}.`
-            );
-          default:
-            return "";
-        }
-      },
-    },
-    lab: {
-      parameters: { n: "count", index: "position", e: "element" },
-      label: (name, what) => `${name} (${what})`,
-      invalid: (name) => `${name} must be a whole number from -2147483648 to 2147483647.`,
-      busy: "The last call has not ended yet.",
-      result: (written, sentence) => (sentence ? `${written}. ${sentence}` : `${written}.`),
-    },
-    share: {
-      copied: "The link is copied. Whoever opens it sees this same run.",
-      shown: "The link is in the box below, to copy.",
-      tooLong: "This run is too long to go into a link.",
-      field: "The link to this run",
-      malformed: "This link is damaged and cannot be replayed. The page starts as usual.",
-      linkTooLong: "This link is too long to be replayed. The page starts as usual.",
-      version: (v) =>
-        `This link comes from a version of the page that this one cannot replay (${v}). ` +
-        "The page starts as usual.",
-      mismatch: (k, n) =>
-        `The run in the link does not fit the program: the replay stopped at action ${k} of ` +
-        `${n}. You can go on from here.`,
-      replaying: "Replaying the run in the link…",
-      replayed: (k, n) => `The run in the link is replayed, at step ${k} of ${n}.`,
-      noSuchStep: (k, n) => `The run in the link is replayed, but it has ${n} steps, not ${k}.`,
-    },
-  };
-
-  (globalThis.SeqlistPage ??= {}).WORDS = { zh, en };
-})();
+export const WORDS = { zh, en };

@@ -1,5 +1,5 @@
 """What the page says when the program cannot run, in headless Chromium:
-a file that does not load, a script that does not load or start (under
+its WebAssembly that does not load, a script that does not load or start (under
 reduced motion, where no animation can show a hidden page), no JavaScript
 at all, the site opened from a file; and the one-file page, which runs
 from any folder.
@@ -14,7 +14,7 @@ import unittest
 
 import browsers
 from browser_page import Page
-from page_runs import PATHS, SAMPLE, main, sample_run
+from page_runs import PATHS, SAMPLE, main
 from serve_site import SiteServer
 from waiting import wait_until
 
@@ -43,6 +43,16 @@ class FailureTest(unittest.TestCase):
             os.remove(os.path.join(folder, name))
         return folder
 
+    def site_whose_script_fails(self):
+        """The site with a page script that throws as soon as it runs."""
+        folder = self.site_without()
+        script = os.path.join(folder, "page.js")
+        with open(script, encoding="utf-8") as f:
+            code = f.read()
+        with open(script, "w", encoding="utf-8") as f:
+            f.write('throw new Error("broken");\n' + code)
+        return folder
+
     def serve(self, folder):
         server = SiteServer(folder)
         self.addCleanup(server.stop)
@@ -55,24 +65,25 @@ class FailureTest(unittest.TestCase):
         return self.engine.visible_text("failure")
 
     def test_a_file_that_does_not_load(self):
-        for missing, words in (("seqlist.wasm", "seqlist.wasm"), ("seqlist.js", "seqlist.js")):
-            with self.subTest(missing):
-                self.engine.get(self.serve(self.site_without(missing)))
-                text = self.alert()
-                self.assertIn(words, text)
-                self.assertIn("刷新", text)
-                status = self.engine.visible_text("status")
-                self.assertNotIn("个数", status)
-                self.assertIn("没有运行", status)
+        self.engine.get(self.serve(self.site_without("seqlist.wasm")))
+        text = self.alert()
+        self.assertIn("seqlist.wasm", text)
+        self.assertIn("刷新", text)
+        status = self.engine.visible_text("status")
+        self.assertNotIn("个数", status)
+        self.assertIn("没有运行", status)
 
     def test_a_script_that_does_not_load_or_start(self):
-        """Under reduced motion, with the page's script or its words
-        missing: the page shows, and says that its scripts did not start."""
+        """Under reduced motion, with the page's script missing, or failing
+        as it starts: the page shows, and says that its scripts did not
+        start."""
         self.engine.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
             "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
-        for missing in ("page.js", "words.js", "console.js"):
-            with self.subTest(missing):
-                self.engine.get(self.serve(self.site_without(missing)))
+        sites = {"missing": lambda: self.site_without("page.js"),
+                 "failing": self.site_whose_script_fails}
+        for name, site in sites.items():
+            with self.subTest(name):
+                self.engine.get(self.serve(site()))
                 wait_until(lambda: self.engine.script(SHOWN)["alert"], "no alert")
                 shown = self.engine.script(SHOWN)
                 self.assertTrue(shown["visible"], "the page stayed hidden")
@@ -99,7 +110,7 @@ class FailureTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder)
         page_file = shutil.copy(PATHS.one_file_page, folder)
         page = Page(self.engine, "file://" + page_file)
-        sample_run(page)
+        page.run_the_sample()
         self.assertEqual(page.text(), SAMPLE)
         self.assertFalse(self.engine.displayed("download"))
         page.type("k")

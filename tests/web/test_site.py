@@ -17,7 +17,7 @@ import tempfile
 
 import browsers
 from browser_page import CONTROLLED, BrowserTestCase, Page
-from page_runs import PATHS, SAMPLE, main, recorded_steps, said, sample_run, sample_steps
+from page_runs import PATHS, SAMPLE, main, recorded_steps, said, sample_steps
 from serve_site import SiteServer
 
 
@@ -26,8 +26,10 @@ from serve_site import SiteServer
 SITE_BUDGET_BYTES = 150 * 1000
 # What a first visit loads, compressed as a server sends it.
 FIRST_VISIT_BUDGET_BYTES = 50 * 1000
-# What the lab and the share link bring to the site, compressed.
-LAB_FILES = ("lab.js", "share.js", "call_log.js")
+# What the lab and the share link bring to the page's script, minified: the
+# bundler's account of it (page.meta.json, beside the site) says how many
+# bytes each module has there.
+LAB_MODULES = ("lab.js", "share.js", "call_log.js")
 LAB_BUDGET_BYTES = 15 * 1000
 PICTURES = (".png", ".ico", ".svg")
 
@@ -35,6 +37,16 @@ PICTURES = (".png", ".ico", ".svg")
 def gzipped(path):
     with open(path, "rb") as f:
         return len(gzip.compress(f.read(), 9))
+
+
+def bytes_in_the_page_script(module):
+    """How many bytes of the site's page.js come from web/MODULE."""
+    with open(os.path.join(PATHS.site, os.pardir, "page.meta.json"), encoding="utf-8") as f:
+        outputs = json.load(f)["outputs"]
+    [script] = [o for name, o in outputs.items() if name.endswith("/page.js")]
+    [found] = [i["bytesInOutput"] for name, i in script["inputs"].items()
+               if name.endswith("/web/" + module)]
+    return found
 
 
 class SiteTest(BrowserTestCase):
@@ -51,21 +63,21 @@ class SiteTest(BrowserTestCase):
         return urls
 
     def test_the_page_loads_nothing_from_another_host(self):
-        for url in self.requested(lambda: sample_run(self.open())):
+        for url in self.requested(lambda: self.open().run_the_sample()):
             with self.subTest(url):
                 self.assertTrue(url.startswith(self.server.origin + "/") or url.startswith("data:"),
                                 url)
 
     def test_a_first_visit_stays_within_its_budget(self):
-        urls = self.requested(lambda: sample_run(self.open()))
+        urls = self.requested(lambda: self.open().run_the_sample())
         # The service worker's own script, which the browser fetches apart.
         names = sorted({url[len(self.server.origin) + 1:].split("#")[0] for url in urls
                         if url.startswith(self.server.origin + "/")} | {"sw.js"})
         total = sum(gzipped(os.path.join(PATHS.site, name)) for name in names)
         print(f"\nfigure: a first visit: {total / 1024:.1f} KiB gzipped ({', '.join(names)})")
         self.assertLessEqual(total, FIRST_VISIT_BUDGET_BYTES)
-        lab = sum(gzipped(os.path.join(PATHS.site, name)) for name in LAB_FILES)
-        print(f"figure: the lab's own files: {lab / 1024:.1f} KiB gzipped")
+        lab = sum(bytes_in_the_page_script(name) for name in LAB_MODULES)
+        print(f"figure: the lab's own modules: {lab / 1024:.1f} KiB minified")
         self.assertLessEqual(lab, LAB_BUDGET_BYTES)
 
     def test_the_site_stays_within_its_budget(self):
@@ -126,7 +138,7 @@ class InstalledTest(BrowserTestCase):
         self.assertEqual(len(engine.async_script(CONTROLLED)), 1)
         server.stop()
         page = Page(engine, url)
-        sample_run(page)
+        page.run_the_sample()
         self.assertEqual(page.text(), SAMPLE)
         page.view()
         self.assertEqual([said(s) for s in recorded_steps(page)], sample_steps())
