@@ -33,10 +33,6 @@ def typed(*answers):
     return transcript
 
 
-def sample_run(page):
-    page.run_to_the_pause([1, 2, 3, 4, 5])
-
-
 SAMPLE = typed((ASK_COUNT, "5"), (announce(5), None),
                *((prompt(p), str(p)) for p in range(1, 6)),
                (accepted_insertion(1, 2, 3, 4, 5) + PAUSE, None))

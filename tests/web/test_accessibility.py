@@ -8,14 +8,15 @@ at the run's changes of state.
 Usage: test_accessibility.py, with the paths of page_runs.py.
 """
 
+import os
 import unittest
+from html.parser import HTMLParser
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 import browsers
 from browser_page import ENTER, BrowserTestCase, Page
-from demonstration import numbers_to_the_limit
 from page_runs import PATHS, main
 from serve_site import SiteServer
 from transcript import ASK_COUNT, PAUSE, prompt
@@ -38,6 +39,30 @@ new MutationObserver((changes) => {
   }
 }).observe(document, {subtree: true, childList: true, characterData: true});
 """
+
+
+class StartWords(HTMLParser):
+    """What index.html names in its one language before any script: the
+    title, each element's aria-label by its id, and the Play button's
+    text, in `words`."""
+
+    def __init__(self):
+        super().__init__()
+        self.words = {}
+        self.inside = None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if "aria-label" in attrs and "id" in attrs:
+            self.words[attrs["id"]] = attrs["aria-label"]
+        self.inside = "title" if tag == "title" else attrs.get("id")
+
+    def handle_data(self, data):
+        if self.inside in ("title", "step-play"):
+            self.words[self.inside] = self.words.get(self.inside, "") + data
+
+    def handle_endtag(self, tag):
+        self.inside = None
 
 
 class AccessibilityTest(BrowserTestCase):
@@ -118,6 +143,23 @@ class AccessibilityTest(BrowserTestCase):
         page.click("language")
         self.assertEqual(page.script(lang), "zh-CN")
 
+    def test_the_words_before_the_scripts_are_the_scripts_words(self):
+        """The names the page holds in Chinese before any script runs (its
+        title, the accessible names, the Play button) are the ones its
+        scripts give it in Chinese: the two are kept equal."""
+        with open(os.path.join(PATHS.source, "web", "index.html"), encoding="utf-8") as f:
+            before = StartWords()
+            before.feed(f.read())
+        page = self.open()
+        shown = page.script(
+            "const named = {title: document.title,"
+            " 'step-play': document.getElementById('step-play').textContent};"
+            "for (const id of arguments[0])"
+            "  named[id] = document.getElementById(id).getAttribute('aria-label');"
+            "return named;", [k for k in before.words if k not in ("title", "step-play")])
+        self.assertGreater(len(before.words), 5, before.words)
+        self.assertEqual(shown, before.words)
+
     def test_the_program_s_output_is_chinese_in_either_language(self):
         for language in ("zh", "en"):
             with self.subTest(language):
@@ -134,8 +176,7 @@ class AccessibilityTest(BrowserTestCase):
         each at a change of the run's state, and nothing once it waits."""
         self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": LIVE_REGIONS})
         page = self.open()
-        page.paste(numbers_to_the_limit())
-        page.expect(PAUSE)
+        page.paste_to_the_limit()
         page.view()
         wait_until(lambda: page.script("return window.said;"), "the pause was not said")
         at_the_pause = page.script("return window.said;")

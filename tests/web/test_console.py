@@ -12,7 +12,7 @@ import time
 from selenium.webdriver.common.keys import Keys
 
 from browser_page import CTRL_D, ENTER, STILL_WAITING_SECONDS, BrowserTestCase
-from page_runs import SAMPLE, main, sample_run, typed
+from page_runs import SAMPLE, main, typed
 from whole_runs import accepted_insertion, refused_insertion
 from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, SIZE_WARNING, announce, input_ended,
                         prompt)
@@ -104,7 +104,7 @@ class ConsoleTest(BrowserTestCase):
     def test_the_sample_run_then_run_again(self):
         page = self.open()
         print(f"\nfigure: page load to first question: {page.first_question_seconds * 1000:.0f} ms")
-        sample_run(page)
+        page.run_the_sample()
         page.assert_still_waiting()
         self.assertEqual(page.text(), SAMPLE)
         page.type("k")
@@ -116,7 +116,7 @@ class ConsoleTest(BrowserTestCase):
             again()
             page.wait(lambda: page.text() == ASK_COUNT, "no fresh run")
             page.seen = 0
-            sample_run(page)
+            page.run_the_sample()
             self.assertEqual(page.text(), SAMPLE)
             page.type("k")
             page.wait_for_end()

@@ -20,7 +20,7 @@ Usage: test_cost.py, with the paths of page_runs.py.
 import statistics
 
 from browser_page import BrowserTestCase
-from demonstration import BATCH_LIMIT, CAPACITY, numbers_to_the_limit
+from demonstration import BATCH_LIMIT, CAPACITY
 from page_runs import main
 from transcript import ASK_COUNT, PAUSE, prompt
 
@@ -79,8 +79,7 @@ class CostTest(BrowserTestCase):
 
     def test_a_step_on_a_long_recording(self):
         page = self.open()
-        page.paste(numbers_to_the_limit())
-        page.expect(PAUSE)
+        page.paste_to_the_limit()
         page.view()
         self.slower_processor()
         count = page.go_to_step(1)
@@ -95,8 +94,7 @@ class CostTest(BrowserTestCase):
         matter. The step that begins a call clears the marks of the call
         before, which may be every slot; a typical step writes a few."""
         page = self.open()
-        page.paste(numbers_to_the_limit())
-        page.expect(PAUSE)
+        page.paste_to_the_limit()
         page.view()
         page.script(COUNT_WRITES)
         count = page.go_to_step(1)

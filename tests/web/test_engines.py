@@ -10,7 +10,7 @@ import shutil
 import tempfile
 
 from browser_page import CONTROLLED, ENTER, BrowserTestCase, Page
-from page_runs import PATHS, SAMPLE, main, recorded_steps, said, sample_run, sample_steps, typed
+from page_runs import PATHS, SAMPLE, main, recorded_steps, said, sample_steps, typed
 from serve_site import SiteServer
 from whole_runs import refused_insertion
 from transcript import ASK_COUNT, PAUSE, SIZE_WARNING, inserted, prompt
@@ -22,7 +22,7 @@ class MainPaths:
 
     def test_a_whole_session(self):
         page = self.open()
-        sample_run(page)
+        page.run_the_sample()
         self.assertEqual(page.text(), SAMPLE)
         page.type("k")
         page.wait_for_end()
@@ -38,7 +38,7 @@ class MainPaths:
 
     def test_the_stepper_s_steps_and_marked_lines(self):
         page = self.open()
-        sample_run(page)
+        page.run_the_sample()
         page.view()
         steps = recorded_steps(page)
         self.assertEqual([said(s) for s in steps], sample_steps())
@@ -48,7 +48,7 @@ class MainPaths:
         folder = tempfile.mkdtemp(prefix="一个 folder ")
         self.addCleanup(shutil.rmtree, folder)
         page = Page(self.engine, "file://" + shutil.copy(PATHS.one_file_page, folder))
-        sample_run(page)
+        page.run_the_sample()
         self.assertEqual(page.text(), SAMPLE)
 
     def test_a_lab_call_and_its_link_replayed(self):
@@ -79,7 +79,7 @@ class MainPaths:
         self.assertTrue(self.engine.async_script(CONTROLLED), "no cache was kept")
         server.stop()
         page = Page(self.engine, url)
-        sample_run(page)
+        page.run_the_sample()
         self.assertEqual(page.text(), SAMPLE)
 
     def test_typing_at_a_prompt(self):

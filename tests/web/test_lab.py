@@ -8,7 +8,7 @@ Usage: test_lab.py, with the paths of page_runs.py.
 """
 
 from browser_page import ENTER, BrowserTestCase
-from demonstration import BATCH_LIMIT, CAPACITY
+from demonstration import BATCH_LIMIT, CAPACITY, NO_SUCH_ELEMENT
 from page_runs import main, numbered
 from transcript import (ACCESS_WARNING, INVALID_NUMBER, SIZE_WARNING, announce,
                         input_ended, inserted, listing, prompt)
@@ -70,7 +70,7 @@ class LabTest(LabTestCase):
         cases = [
             ("LengthList", [], "LengthList(L) → 6", "", [1, 2, 0, 3, 4, 5]),
             ("PositionList", [3], "PositionList(L, 3) → 0", "", [1, 2, 0, 3, 4, 5]),
-            ("PositionList", [7], "PositionList(L, 7) → -999", ACCESS_WARNING,
+            ("PositionList", [7], f"PositionList(L, 7) → {NO_SUCH_ELEMENT}", ACCESS_WARNING,
              [1, 2, 0, 3, 4, 5]),
             ("InsertList", [7, 1], "InsertList(L, 7, 1) → 0", ACCESS_WARNING, [1, 2, 0, 3, 4, 5]),
             ("InsertList", [6, 8], "InsertList(L, 6, 8) → 1", inserted(6, 8),
@@ -81,7 +81,7 @@ class LabTest(LabTestCase):
             ("InitList", [], "InitList(L)", "", []),
             ("LengthList", [], "LengthList(L) → 0", "", []),
             ("OutputSeqList", [], "OutputSeqList(L)", listing(), []),
-            ("PositionList", [1], "PositionList(L, 1) → -999", ACCESS_WARNING, []),
+            ("PositionList", [1], f"PositionList(L, 1) → {NO_SUCH_ELEMENT}", ACCESS_WARNING, []),
         ]
         page = self.open_lab()
         for name, values, written, console, after in cases:
@@ -177,7 +177,7 @@ class LabTest(LabTestCase):
         self.assertEqual((len(self.calls(page)), page.text()), (calls, text),
                          "a refused argument reached the program")
         self.assertTrue(self.call(page, "PositionList", "-2147483648").startswith(
-            "PositionList(L, -2147483648) → -999"))
+            f"PositionList(L, -2147483648) → {NO_SUCH_ELEMENT}"))
 
     def test_from_the_keyboard_and_said_once(self):
         """Enter in an input calls; the result is said to a screen reader

@@ -97,7 +97,7 @@ class PhoneTest(BrowserTestCase):
         right after it, its length and the stored slot, beside the controls,
         and the strip by the console not a later list than the step's."""
         page = self.open()
-        page.run_to_the_pause([1, 2, 3, 4, 5])
+        page.run_the_sample()
         page.view()
         # The student scrolls to the stepper, and moves it.
         page.script("document.getElementById('stepper').scrollIntoView({block: 'start'});")
@@ -118,7 +118,7 @@ class PhoneTest(BrowserTestCase):
     def test_the_source_wraps_at_360_px(self):
         self.phone(width=360, height=740)
         page = self.open()
-        page.run_to_the_pause([1, 2, 3, 4, 5])
+        page.run_the_sample()
         page.view()
         self.assertEqual(page.script(SIDEWAYS), [])
         for step in (1, 7, 11, 12):

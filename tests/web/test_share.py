@@ -41,7 +41,7 @@ class ShareTest(BrowserTestCase):
     def a_session(self, page):
         """A run of 1 to 5, its key, and three calls of the lab's, one of
         them reading two numbers; then the stepper at step 15."""
-        page.run_to_the_pause([1, 2, 3, 4, 5])
+        page.run_the_sample()
         page.type("k")
         page.wait_for_end()
         page.lab_call("InsertList", 1, 9)

@@ -17,7 +17,7 @@ import time
 from selenium.webdriver.common.keys import Keys
 
 import browsers
-from browser_page import BrowserTestCase
+from browser_page import SAMPLE_INPUT, BrowserTestCase
 from demonstration import BATCH_LIMIT, CAPACITY, INSERT_POSITION, INSERTED_ELEMENT, \
     numbers_to_the_limit
 from page_runs import (BATCH_LENGTH_LINE, BATCH_LINE, INSERT_CALL, INSERT_LENGTH_LINE,
@@ -47,7 +47,7 @@ class StepperTest(StepperTestCase):
     """The recording of the program's stores, and the stepper through it."""
 
     def test_the_sample_run_records_exactly_its_stores(self):
-        page = self.run_with("5\n1\n2\n3\n4\n5\n")
+        page = self.run_with(SAMPLE_INPUT)
         steps = recorded_steps(page)
         self.assertEqual([said(s) for s in steps], sample_steps())
         self.assertEqual(steps[6]["count"], "第 7 步，共 12 步")
@@ -65,7 +65,7 @@ class StepperTest(StepperTestCase):
         self.assertEqual([s["view"] for s in recorded_steps(page)], [s["view"] for s in steps])
 
     def test_a_jump_shows_the_same_record_as_the_steps_between(self):
-        page = self.run_with("5\n1\n2\n3\n4\n5\n")
+        page = self.run_with(SAMPLE_INPUT)
         one_by_one = {s["count"]: s["view"] for s in recorded_steps(page)}
         for start, target in ((1, 12), (12, 3), (3, 9), (9, 8), (8, 1)):
             page.go_to_step(start)
@@ -103,8 +103,7 @@ class StepperTest(StepperTestCase):
         """It follows the run without falling behind: when the pause comes
         it is at the last store, and its words do not change after."""
         page = self.open()
-        page.paste(numbers_to_the_limit())
-        page.expect(PAUSE)
+        page.paste_to_the_limit()
         time.sleep(0.1)
         at_the_pause = page.step()
         steps = 1 + (BATCH_LIMIT + 1) + (BATCH_LIMIT - INSERT_POSITION + 1 + 2)
@@ -233,7 +232,7 @@ class RecordingIsRealTest(StepperTestCase):
         shutil.rmtree(cls.work, ignore_errors=True)
 
     def test_the_sample_run_records_exactly_its_stores(self):
-        page = self.run_with("5\n1\n2\n3\n4\n5\n")
+        page = self.run_with(SAMPLE_INPUT)
         extra = (f"L.data[{CAPACITY - 1}] = {INSERTED_ELEMENT}", INSERT_CALL, self.EXTRA.strip())
         self.assertEqual([said(s) for s in recorded_steps(page)], sample_steps() + [extra])
 

@@ -7,8 +7,7 @@ Usage: test_view.py, with the paths of page_runs.py.
 """
 
 from browser_page import ENTER, BrowserTestCase
-from demonstration import BATCH_LIMIT, CAPACITY, INSERT_POSITION, numbers_to_the_limit, \
-    with_insertion
+from demonstration import BATCH_LIMIT, CAPACITY, INSERT_POSITION, with_insertion
 from page_runs import PATHS, main, numbered
 from transcript import ASK_COUNT, PAUSE, listing, prompt
 
@@ -92,7 +91,7 @@ class ViewTest(BrowserTestCase):
         """Before the call's length store the sentence says the length is
         still the old one; from that step on, the change."""
         page = self.open()
-        page.run_to_the_pause([1, 2, 3, 4, 5])
+        page.run_the_sample()
         page.go_to_step(10)  # halfway through the shift
         view = page.script("return document.getElementById('list-step').textContent;")
         self.assertIn("InsertList", view)
@@ -117,8 +116,7 @@ class ViewTest(BrowserTestCase):
     def test_the_batch_limit_reaches_the_last_slot_by_the_shift(self):
         elements = list(range(1, BATCH_LIMIT + 1))
         page = self.open()
-        page.paste(numbers_to_the_limit())
-        page.expect(PAUSE)
+        page.paste_to_the_limit()
         view = page.view()
         self.assertEqual((view["length"], view["values"]),
                          (CAPACITY, numbered(with_insertion(elements))))
@@ -129,7 +127,7 @@ class ViewTest(BrowserTestCase):
         """Written during the shift, above the length: a value, but not an
         element."""
         page = self.open()
-        page.run_to_the_pause([1, 2, 3, 4, 5])
+        page.run_the_sample()
         page.go_to_step(8)  # data[5] written, length still 5
         self.assertEqual(page.script(SLOT, 6)["label"], "位置 6: 5，已写入，但在表外")
         self.assertEqual(page.script(SLOT, 5)["label"], "位置 5: 5")
@@ -166,7 +164,7 @@ class ViewTest(BrowserTestCase):
     def test_reduced_motion_shows_each_change_at_once(self):
         self.media(prefers_reduced_motion="reduce")
         page = self.open()
-        page.run_to_the_pause([1, 2, 3, 4, 5])
+        page.run_the_sample()
         state = page.view()
         self.assertEqual(state["values"], numbered([1, 2, 0, 3, 4, 5]))
         durations = page.script(

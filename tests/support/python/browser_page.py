@@ -16,6 +16,7 @@ import unittest
 import browsers
 from selenium.webdriver.common.keys import Keys
 
+from demonstration import numbers_to_the_limit
 from serve_site import SiteServer
 from transcript import ASK_COUNT, PAUSE, prompt
 from waiting import wait_until
@@ -27,6 +28,10 @@ STILL_WAITING_SECONDS = 0.5
 # Ctrl held while d is typed, then let go: WebDriver's own keys.
 CTRL_D = Keys.CONTROL + "d" + Keys.NULL
 ENTER = Keys.ENTER
+# The README's sample run: the count 5 and the numbers 1 to 5, as numbers
+# and as typed.
+SAMPLE_NUMBERS = [1, 2, 3, 4, 5]
+SAMPLE_INPUT = "".join(f"{v}\n" for v in [len(SAMPLE_NUMBERS), *SAMPLE_NUMBERS])
 
 # What the view shows: its length, as the program's attribute and as the
 # visible field; each slot's value where it shows one; the slots' marks; the
@@ -162,6 +167,15 @@ class Page:
         self.answer(ASK_COUNT, str(len(numbers)))
         for position, number in enumerate(numbers, start=1):
             self.answer(prompt(position), str(number))
+        self.expect(PAUSE)
+
+    def run_the_sample(self):
+        """The sample run, answered prompt by prompt, up to the pause."""
+        self.run_to_the_pause(SAMPLE_NUMBERS)
+
+    def paste_to_the_limit(self):
+        """A run of a whole batch to the limit, pasted at once, up to the pause."""
+        self.paste(numbers_to_the_limit())
         self.expect(PAUSE)
 
     def paste(self, text):

@@ -1,12 +1,13 @@
 """The numbers that shape every run of the demonstration, named once for the
 Python tests. They are the program's own (src/seq_list.h, and the insertion
-in src/demonstration.cpp), written here apart from it, as the texts are, so
+in src/demonstration.h), written here apart from it, as the texts are, so
 that a number changed there by mistake fails the tests."""
 
 CAPACITY = 100  # slots in the list
 BATCH_LIMIT = CAPACITY - 1  # the most elements a batch may bring the list to
 INSERT_POSITION = 3  # where the demonstration inserts
 INSERTED_ELEMENT = 0  # what it inserts there
+NO_SUCH_ELEMENT = -999  # what PositionList returns for a position outside the list
 
 
 def with_insertion(elements):
