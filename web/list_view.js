@@ -17,6 +17,9 @@ import { drawSlot } from "./slot.js";
 // short however many slots a step changed (all of them, at the end of a
 // long shift).
 const SLOTS_PER_FRAME = 10;
+// How long a shifted value takes to move to its next slot: within Play's
+// pace (stepper.js).
+const MOVE_MS = 120;
 
 export class ListView {
   // container: the view's section; strip: the element beside the console;
@@ -93,7 +96,9 @@ export class ListView {
 
   // The record at the stepper's step (a StepState); `changed`: the slots
   // to draw again.
-  showStep(state, step, changed) {
+  // `moment`: {event, single}, the event the stepper shows (a line or a
+  // store), and whether it came one step forward from the one before.
+  showStep(state, step, changed, moment) {
     if (!this.record) return;
     this.state = state;
     this.step = step;
@@ -106,15 +111,48 @@ export class ListView {
       this.stripLength.textContent = `L.length = ${length}`;
     }
     this.lengthLine.classList.toggle("stored", state.lengthStored);
-    // The sentence changes with the call, and once the call has stored
-    // the length.
-    const call = step ? step.call : null;
-    const lengthDone = Boolean(call && call.lengthStep && step.number >= call.lengthStep.number);
+    // The sentence is the call's that runs (between the driver's calls, the
+    // last one's), and changes once the call has stored the length.
+    const call = moment.event?.call ?? (step ? step.call : null);
+    const lengthDone = Boolean(call && call.lengthStep && state.at >= call.lengthStep.number);
     if (call !== this.sentenceCall || lengthDone !== this.sentenceLengthDone) {
       this.sentenceCall = call;
       this.sentenceLengthDone = lengthDone;
       this.saySentence();
     }
+    if (moment.single && state.from >= 0) this.showMove(state.from, state.stored);
+  }
+
+  // A shift's store, stepped to: its value moves from its slot to the next
+  // one, unless the reader asks for less motion (then the two slots'
+  // marks, "from" and "stored", say it).
+  showMove(from, to) {
+    if (matchMedia("(prefers-reduced-motion: reduce)").matches) return;
+    this.drawSlot(from);
+    this.drawSlot(to);
+    this.undrawn.delete(from);
+    this.undrawn.delete(to);
+    const source = this.slots[from].getBoundingClientRect();
+    const target = this.slots[to].getBoundingClientRect();
+    const grid = this.grid.getBoundingClientRect();
+    const ghost = element("span", "ghost", this.slots[to].lastChild.textContent);
+    ghost.setAttribute("aria-hidden", "true");
+    ghost.style.left = `${target.left - grid.left}px`;
+    ghost.style.top = `${target.top - grid.top}px`;
+    ghost.style.width = `${target.width}px`;
+    ghost.style.height = `${target.height}px`;
+    this.grid.append(ghost);
+    const dx = source.left - target.left;
+    const dy = source.top - target.top;
+    ghost
+      .animate([{ transform: `translate(${dx}px, ${dy}px)` }, { transform: "none" }], {
+        duration: MOVE_MS,
+        easing: "ease-out",
+      })
+      .finished.then(
+        () => ghost.remove(),
+        () => ghost.remove(),
+      );
   }
 
   // The words again, in the language now chosen.

@@ -47,6 +47,13 @@ export function markOf(step) {
   return "written";
 }
 
+// The slot that a store copied its value from, -1 for none: InsertList's
+// shift moves each element one slot toward the end (data[slot] =
+// data[slot - 1]), as its "moved" mark says.
+export function movedFrom(step) {
+  return step.field === "data" && markOf(step) === "moved" ? step.index - 1 : -1;
+}
+
 // Where PutSeqList's batch stands when the program reads its next element:
 // [the element's position in the list, its place in the batch, the batch's
 // size]. Its elements are stored as they are read, and its length last.

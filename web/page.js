@@ -3,6 +3,7 @@
 // (run.js), the language, the status line, what is said to a screen
 // reader, the link's notices and what is said when something fails.
 import { CallLog } from "./call_log.js";
+import { FramesView } from "./frames_view.js";
 import { gbkEncoder } from "./gbk.js";
 import { Lab } from "./lab.js";
 import { setLanguage, shownLanguage } from "./language.js";
@@ -52,8 +53,12 @@ function announce(text) {
 const view = new ListView($("list-view"), $("list-strip"), () => words().view);
 const stepSlots = new StepSlots($("step-slots"), () => words().view);
 const callLog = new CallLog($("call-log"), () => words().view);
+const frames = new FramesView($("step-frames"), PROGRAM_SOURCE.functions, () => words().stepper);
 const stepper = new Stepper(
   {
+    section: $("stepper"),
+    byLine: $("step-by-line"),
+    byStore: $("step-by-store"),
     count: $("step-count"),
     store: $("step-store"),
     slider: $("step-slider"),
@@ -65,7 +70,7 @@ const stepper = new Stepper(
     source: $("source"),
   },
   PROGRAM_SOURCE,
-  [view, stepSlots],
+  [view, stepSlots, frames],
   () => words().stepper,
   announce,
 );
@@ -209,8 +214,9 @@ const host = {
       showNotice("mismatch", outcome.stopped, outcome.of);
       return;
     }
-    const count = shown.recorder.steps.length;
-    const step = shown.replay.step;
+    const { step, by } = shown.replay;
+    stepper.stepBy(by);
+    const count = stepper.count;
     if (step > count) {
       showNotice("noSuchStep", step, count);
     } else {
@@ -282,7 +288,7 @@ $("copy-link").addEventListener("click", async () => {
   const note = $("share-note");
   const field = $("link");
   const address = location.href.split("#")[0];
-  const link = run ? run.session.link(address, stepper.at) : null;
+  const link = run ? run.session.link(address, stepper.at, stepper.by) : null;
   if (link === null) {
     note.textContent = words().share.tooLong;
     announce(note.textContent);

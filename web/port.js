@@ -4,7 +4,8 @@
 //
 // - The console (console.js): read, write, waitForKey.
 // - The recorder (recorder.js): block and store, from the compiler's
-//   callbacks (list_record.js); enter and leave, from the wrappers of the
+//   callbacks (list_record.js); line, from the probes of the lines
+//   (src/line_probe_web.cpp); enter and leave, from the wrappers of the
 //   list's operations (src/list_record_web.cpp).
 // - operation, each of the list's operations that the lab offers, and list,
 //   the run's record (src/main_web.cpp), for the recorder and the run.
@@ -49,6 +50,13 @@ export class ProgramPort {
 
   store(address) {
     this.recorder.store(address);
+  }
+
+  // A line about to run (src/line_probe_web.cpp): its probe's number and
+  // the values of the ints in scope.
+  line(probe, values) {
+    this.recorder.settle();
+    this.recorder.line(probe, values);
   }
 
   enter(operation, args) {

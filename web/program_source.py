@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the page's copy of the list's source and where its stores are.
+"""Writes the page's table of the program: the list's sources, where their
+stores are, and their lines.
 
-usage: program_source.py OUTPUT SOURCE OBJDUMP OBJECT...
+usage: program_source.py OUTPUT PROBES LIST_SOURCE DRIVER_SOURCE OBJDUMP OBJECT...
 
-SOURCE is seq_list.cpp; OBJECT... are the web build's objects of the
-program, of which the one compiled from SOURCE is read, with OBJDUMP
+LIST_SOURCE is seq_list.cpp and DRIVER_SOURCE demonstration.cpp, whose
+texts the page shows; PROBES is the table of their line probes
+(line_probes.py). OBJECT... are the web build's objects of the program, of
+which the one compiled from LIST_SOURCE (or from its copy with the
+probes, of the same name and the same lines) is read, with OBJDUMP
 (llvm-objdump), as the compiler made it: with a callback at the start of
 each basic block (its guard: the function's guard array and an index in
 it) and one before each 4-byte store, and with its line table (-g, which
@@ -66,23 +70,27 @@ def store_lines(disassembly, source_name):
 
 
 def main():
-    if len(sys.argv) < 5:
-        sys.exit(__doc__.strip().splitlines()[2])
-    output, source, objdump = sys.argv[1:4]
+    if len(sys.argv) < 7:
+        sys.exit(__doc__.strip().splitlines()[3])
+    output, probes, source, driver, objdump = sys.argv[1:6]
     name = os.path.basename(source)
-    [obj] = [o for o in sys.argv[4:] if os.path.basename(o).startswith(name + ".")]
+    [obj] = [o for o in sys.argv[6:] if os.path.basename(o).startswith(name + ".")]
     disassembly = subprocess.run([objdump, "-d", "-r", "-l", obj], check=True,
                                  capture_output=True, text=True).stdout
     stores = store_lines(disassembly, name)
     if not any(any(blocks) for blocks in stores.values()):
         sys.exit("program_source.py: no stores found: was the object compiled with "
                  "-fsanitize-coverage=trace-pc-guard,trace-stores?")
-    with open(source, encoding="utf-8") as f:
-        text = f.read()
-    table = {"file": name, "text": text, "stores": stores}
+    sources = []
+    for path in (source, driver):
+        with open(path, encoding="utf-8") as f:
+            sources.append({"file": os.path.basename(path), "text": f.read()})
+    with open(probes, encoding="utf-8") as f:
+        lines = json.load(f)
+    table = {"sources": sources, "stores": stores, **lines}
     with open(output, "w", encoding="utf-8") as f:
-        f.write("// The list's source, and the line of each store of each of its blocks,\n"
-                "// written by the web build (web/program_source.py).\n"
+        f.write("// The list's sources, the line of each store of each of its blocks, and\n"
+                "// the line probes, written by the web build (web/program_source.py).\n"
                 "export const PROGRAM_SOURCE = "
                 + json.dumps(table, ensure_ascii=False, separators=(",", ":")) + ";\n")
 

@@ -1,26 +1,34 @@
 // The recording of a run: what the program itself reports, through the
 // port, of what it does to its list (src/list_record_web.cpp,
-// web/list_record.js): each call of an operation with its arguments and
-// result, each basic block of the operations that runs, and each 4-byte
-// store they make. The build's table (program_source.js) gives the source
+// web/list_record.js, src/line_probe_web.cpp): each call of an operation
+// with its arguments and result, each basic block of the operations that
+// runs, each 4-byte store they make, and each line about to run, with the
+// ints in scope. The build's table (program_source.js) gives the source
 // line of each store of each block, in order, so the recorder knows the
-// line of every store from the block it is in and its place there.
+// line of every store from the block it is in and its place there; and
+// each line probe's line and the names of its ints.
 //
-// It keeps the stores into the run's one record, data[i] and length, each
-// as a step: its value (read from memory right after the store, at the
-// next thing the program does), the value the field had before, its line
-// and its call; and every call, with its steps. Nothing is inferred.
+// It keeps two streams, one within the other. `steps`: the stores into the
+// run's one record, data[i] and length, each with its value (read from
+// memory right after the store, at the next thing the program does), the
+// value the field had before, its line and its call. `events`: every line
+// about to run and every store, in the order they happened; a line event
+// knows how many stores came before it. And every call, with its steps and
+// who called it. Nothing is inferred.
 import { callLabel } from "./operations.js";
 
 export class Recorder {
-  // table: the line table; events: {step(step), callEnded(call)}.
-  constructor(table, events) {
+  // table: the program's table; heard: {recorded(), callEnded(call)}: an
+  // event was recorded, a call has ended.
+  constructor(table, heard) {
     this.table = table;
-    this.events = events;
+    this.heard = heard;
     this.steps = [];
+    this.events = [];
     this.calls = [];
     this.pending = null; // the store whose value is not in memory yet
     this.call = null; // the call under way
+    this.caller = null; // the driver's latest line; null in the lab
     this.lab = false; // whether the calls come from the lab, the demonstration having ended
     this.record = null;
     this.latest = null; // the record after the last step: {length, values, written}
@@ -58,10 +66,11 @@ export class Recorder {
     }
     if (!record) return;
     const offset = address - record.dataAddress;
+    const at = { address, line, call, lineEvent: call ? call.lastLine : null };
     if (address === record.lengthAddress) {
-      this.pending = { field: "length", index: -1, address, line, call };
+      this.pending = { kind: "store", field: "length", index: -1, ...at };
     } else if (offset >= 0 && offset < 4 * record.capacity && offset % 4 === 0) {
-      this.pending = { field: "data", index: offset / 4, address, line, call };
+      this.pending = { kind: "store", field: "data", index: offset / 4, ...at };
     }
     // Any other store is to a copy of the record, or to the operation's own locals.
   }
@@ -92,11 +101,31 @@ export class Recorder {
         // The call's last store to the same slot, for a stepper going back.
         step.sameSlotBefore = call.lastToSlot.get(step.index) ?? null;
         call.lastToSlot.set(step.index, step);
+        call.dataSteps += 1;
       }
-      if (step.field === "data") call.dataSteps += 1;
       call.steps.push(step);
     }
-    this.events.step(step);
+    this.push(step);
+  }
+
+  // Line `probe` of the table's probes is about to run, with `values`, the
+  // ints in scope (the probe names them): in the call under way, or in the
+  // driver between calls.
+  line(probe, values) {
+    const call = this.call;
+    const before = call ? call.lastLine : this.caller;
+    const event = {
+      kind: "line",
+      probe: this.table.probes[probe],
+      values,
+      call,
+      before, // the same frame's line before, whose values these follow
+      stores: this.steps.length,
+    };
+    event.line = event.probe.line;
+    if (call) call.lastLine = event;
+    else this.caller = event;
+    this.push(event);
   }
 
   // `operation`: {name, parameters} as the program named them.
@@ -111,10 +140,12 @@ export class Recorder {
       dataSteps: 0,
       lastToSlot: new Map(),
       lengthStep: null,
+      lastLine: null,
       block: -1,
       storeInBlock: 0,
       firstGuard: null,
       lengthBefore: this.latest ? this.latest.length : 0,
+      caller: this.lab ? null : this.caller, // the driver's line that calls it; null: the lab
       fromLab: this.lab,
     };
     this.calls.push(this.call);
@@ -128,12 +159,21 @@ export class Recorder {
     if (!call) return null;
     call.result = result;
     call.ended = true;
-    this.events.callEnded(call);
+    this.heard.callEnded(call);
     return call;
   }
 
   // The demonstration has ended: the calls from here on are the lab's.
   demonstrationEnded() {
     this.lab = true;
+    this.caller = null;
+  }
+
+  // --- inside ---
+
+  push(event) {
+    event.event = this.events.length + 1;
+    this.events.push(event);
+    this.heard.recorded();
   }
 }

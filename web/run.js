@@ -39,7 +39,7 @@ export class Run {
       () => this.takesInput,
     );
     this.recorder = new Recorder(table, {
-      step: () => host.stepped(),
+      recorded: () => host.stepped(),
       callEnded: (call) => host.callEnded(this, call),
     });
     this.port = new ProgramPort(this.console, this.recorder, this);

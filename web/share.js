@@ -12,8 +12,11 @@
 // program stops there and says so; none goes on halfway in silence.
 //
 // The fragment is "s=" VERSION "." and the session's JSON in base64url:
-// {"a": [action, ...], "s": step}, where an action is a string (a line), 0
-// (the end of the input), 1 (the key) or [name, ...args] (a lab call).
+// {"a": [action, ...], "s": step, "g": "line"}, where an action is a string
+// (a line), 0 (the end of the input), 1 (the key) or [name, ...args] (a lab
+// call), and "g", where it is there, says that a step of "s" is a line
+// about to run, not a store (links made before the stepper had lines have
+// no "g", and their steps are stores).
 import { isInt } from "./operations.js";
 
 const VERSION = 1;
@@ -78,15 +81,16 @@ export class Session {
     this.actions.push([name, ...args]);
   }
 
-  // The link to this session at step `step`, from `address` (the page's
-  // own, without its fragment); null where it would be too long.
-  link(address, step) {
-    const json = JSON.stringify({ a: this.actions, s: step });
+  // The link to this session at step `step` of the stepper's kind `by`
+  // ("line" or "store"), from `address` (the page's own, without its
+  // fragment); null where it would be too long.
+  link(address, step, by = "store") {
+    const json = JSON.stringify({ a: this.actions, s: step, ...(by === "line" ? { g: by } : {}) });
     const fragment = `${PREFIX}${VERSION}.${toBase64Url(json)}`;
     return fragment.length > MAX_FRAGMENT ? null : `${address}#${fragment}`;
   }
 
-  // The session in `fragment` (the URL's, without "#"): {actions, step},
+  // The session in `fragment` (the URL's, without "#"): {actions, step, by},
   // or {refused: "malformed" | "linkTooLong" | "version", version}, or
   // null where the fragment holds no session.
   static read(fragment) {
@@ -105,10 +109,12 @@ export class Session {
     }
     const step = session?.s;
     const actions = session?.a;
+    const by = session?.g ?? "store";
     if (!Array.isArray(actions) || !Number.isInteger(step) || step < 0 || !wellFormed(actions)) {
       return { refused: "malformed" };
     }
-    return { actions, step };
+    if (by !== "line" && by !== "store") return { refused: "malformed" };
+    return { actions, step, by };
   }
 }
 
@@ -124,6 +130,7 @@ export class Replay {
   constructor(session, hands, done) {
     this.actions = session.actions;
     this.step = session.step;
+    this.by = session.by;
     this.hands = hands;
     this.done = done;
     this.next = 0;

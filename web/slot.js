@@ -22,6 +22,7 @@ export function drawSlot(slot, state, index, words) {
   const mark = state.markAt(index);
   if (mark) classes.push(mark);
   if (state.stored === index) classes.push("stored");
+  if (state.from === index) classes.push("from");
   const className = classes.filter(Boolean).join(" ");
   if (slot.className !== className) slot.className = className;
   const said = text === "" ? words.empty : inside ? text : words.outside(text);

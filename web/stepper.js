@@ -1,19 +1,29 @@
 // The stepper through a run's recording (recorder.js): a slider, Home,
-// Back, Play/Pause, Forward and End, the step's store as C++ writes it, and
-// the source of the list beside them with the line that made the store
-// marked.
+// Back, Play/Pause, Forward and End, the choice of what a step is, the
+// step's line or store as C++ writes it, the program's frames with their
+// ints, and the sources beside them with the line marked.
 //
-// It keeps the record as it was right after the step shown (StepState),
-// and moves from step to step by doing or undoing the steps between, each
-// of which knows the value its field had before: one step costs the same
-// however long the recording is, and the views (`views`, each with
-// showStep(state, step, changed)) redraw only the slots that changed.
+// A step is, as the student chooses, each line about to run ("line": the
+// stores are steps of their own, inside their line, and a loop's header is
+// a step at each test of its condition) or each store into the list
+// ("store"). Switching keeps the moment of the run: a line goes to the
+// store that last came before it, a store to the store itself.
+//
+// It keeps the record as it was at the step shown (StepState), and moves
+// from step to step by doing or undoing the stores between, each of which
+// knows the value its field had before: one step costs the same however
+// long the recording is, and a jump starts from the nearest copy the state
+// keeps. The views (`views`, each with showStep(state, step, changed,
+// moment)) redraw only the slots that changed.
 //
 // During a run it follows the latest step, drawn once a frame however many
 // the program made meanwhile; Play walks from the step shown to the latest
 // at a readable pace, one step at a time, with or without motion. Any
-// other move of the student's stops it and says the step (`announce`).
+// other move of the student's stops it; the step reached is said
+// (`announce`) once the student stops moving, and when Play stops, but not
+// while it plays.
 import { element } from "./element.js";
+import { framesAt } from "./frames.js";
 import { storeWritten } from "./operations.js";
 import { StepState } from "./step_state.js";
 
@@ -22,41 +32,46 @@ const PACE_MS = 150;
 // What a move of the slider waits before it is said: a drag says its end.
 const SAY_AFTER_MS = 300;
 
-// Who made the step's store, and where.
-function madeBy(step, words) {
-  return words.inCall(step.call ? step.call.label : "?", step.line);
-}
-
 export class Stepper {
-  // elements: {count, store, slider, home, back, play, forward, end,
-  // source}; table: the list's source; views: what shows the record at
-  // the step; words(): the stepper's words; announce(text): says a text
-  // once to a screen reader.
+  // elements: {section, count, byLine, byStore, store, slider, home, back,
+  // play, forward, end, source}; table: the program's table; views: what
+  // shows the record at the step; words(): the stepper's words;
+  // announce(text): says a text once to a screen reader.
   constructor(elements, table, views, words, announce) {
     this.elements = elements;
     this.table = table;
     this.views = views;
     this.words = words;
     this.announce = announce;
-    this.steps = [];
+    this.steps = []; // the stores
+    this.events = []; // the lines and the stores
+    this.by = "store"; // what a step is: "line" or "store"
+    this.at = 0; // the step shown, from 1; 0 before the first
     this.state = null;
     this.following = true;
     this.timer = null;
     this.frame = 0; // the frame that draws the latest step, while following
     this.scrollFrame = 0; // the frame that scrolls the marked line into view
     this.sayTimer = null;
-    this.drawSource();
+    this.drawSources();
     const e = elements;
     e.slider.addEventListener("input", () => this.go(Number(e.slider.value)));
     e.home.addEventListener("click", () => this.go(1));
     e.back.addEventListener("click", () => this.go(this.at - 1));
     e.forward.addEventListener("click", () => this.go(this.at + 1));
-    e.end.addEventListener("click", () => this.go(this.steps.length, true));
-    e.play.addEventListener("click", () => (this.timer ? this.pause() : this.play()));
+    e.end.addEventListener("click", () => this.go(this.count, true));
+    e.play.addEventListener("click", () => (this.timer ? this.stopPlaying() : this.play()));
+    e.byLine.addEventListener("change", () => this.stepBy("line"));
+    e.byStore.addEventListener("change", () => this.stepBy("store"));
   }
 
-  get at() {
-    return this.state ? this.state.at : 0;
+  // The steps there are to stop at, of the kind chosen.
+  get stops() {
+    return this.by === "line" ? this.events : this.steps;
+  }
+
+  get count() {
+    return this.stops.length;
   }
 
   // A new run: its recording, of the record the program has handed over.
@@ -65,12 +80,14 @@ export class Stepper {
     cancelAnimationFrame(this.frame);
     this.frame = 0;
     this.steps = run.recorder.steps;
+    this.events = run.recorder.events;
     this.state = new StepState(run.record.capacity);
+    this.at = 0;
     this.following = true;
     this.show(new Set());
   }
 
-  // A step was recorded: followed at the next frame.
+  // A line or a store was recorded: followed at the next frame.
   recorded() {
     if (!this.following) {
       this.showControls();
@@ -79,7 +96,7 @@ export class Stepper {
     if (this.frame) return;
     this.frame = requestAnimationFrame(() => {
       this.frame = 0;
-      if (this.following) this.moveTo(this.steps.length, false);
+      if (this.following) this.moveTo(this.count, false);
     });
   }
 
@@ -87,21 +104,26 @@ export class Stepper {
   follow() {
     this.pause();
     this.following = true;
-    this.moveTo(this.steps.length);
+    this.moveTo(this.count);
   }
 
   play() {
-    if (this.at >= this.steps.length) this.moveTo(1); // again from the start
+    if (this.at >= this.count) this.moveTo(1); // again from the start
     this.following = false;
-    this.elements.play.setAttribute("aria-pressed", "true");
     this.timer = setInterval(() => {
-      if (this.at < this.steps.length) this.moveTo(this.at + 1);
-      if (this.at >= this.steps.length) {
-        this.pause();
+      if (this.at < this.count) this.moveTo(this.at + 1, true, true);
+      if (this.at >= this.count) {
+        this.stopPlaying();
         this.following = true;
       }
     }, PACE_MS);
     this.showControls();
+  }
+
+  // Play stops, and says where.
+  stopPlaying() {
+    this.pause();
+    this.say();
   }
 
   pause() {
@@ -113,48 +135,104 @@ export class Stepper {
   // The student's move to step `number`; `following` keeps the stepper on
   // the latest step from there on (End).
   go(number, following = false) {
-    if (this.steps.length === 0) return;
+    if (this.count === 0) return;
     this.pause();
     this.following = following;
-    this.moveTo(Math.max(1, Math.min(number, this.steps.length)));
+    const target = Math.max(1, Math.min(number, this.count));
+    this.moveTo(target, true, target === this.at + 1);
     clearTimeout(this.sayTimer);
-    this.sayTimer = setTimeout(() => this.announce(this.storeText()), SAY_AFTER_MS);
+    this.sayTimer = setTimeout(() => this.say(), SAY_AFTER_MS);
   }
 
-  moveTo(number, now = true) {
+  // What a step is: "line" or "store", at the same moment of the run.
+  stepBy(by, at = null) {
+    if (by === this.by && at === null) return;
+    const event = this.event();
+    this.by = by;
+    this.elements.byLine.checked = by === "line";
+    this.elements.byStore.checked = by === "store";
+    this.elements.section.dataset.by = by;
+    let target = at;
+    if (target === null) {
+      if (!event) target = 0;
+      else if (by === "line") target = event.event;
+      else target = Math.max(1, event.kind === "store" ? event.number : event.stores);
+    }
+    this.pause();
+    this.moveTo(Math.min(target, this.count));
+  }
+
+  // The event at the step shown: a line about to run, or a store.
+  event() {
+    return this.stops[this.at - 1] ?? null;
+  }
+
+  // `now`: a move of the student's, whose marked line is scrolled into view
+  // at once; `single`: a step forward by one, which a view may show moving.
+  moveTo(number, now = true, single = false) {
     if (!this.state) return;
-    this.show(this.state.moveTo(this.steps, number), now);
+    this.at = number;
+    const event = this.event();
+    const stores = !event ? 0 : event.kind === "store" ? event.number : event.stores;
+    const call = event ? event.call : null;
+    const changed = this.state.moveTo(this.steps, stores, call, event?.kind === "store");
+    this.elements.section.dataset.work = String(this.state.work);
+    this.show(changed, now, single);
   }
 
-  // `now`: a move of the student's, whose marked line is scrolled into
-  // view at once; while following, that waits for the next frame, whose
-  // layout it then reads without forcing another.
-  show(changed, now = true) {
-    const step = this.steps[this.at - 1] ?? null;
-    this.markLine(step ? step.line : 0, now);
-    for (const view of this.views) view.showStep(this.state, step, changed);
+  show(changed, now = true, single = false) {
+    const event = this.event();
+    const step = this.steps[this.state.at - 1] ?? null;
+    this.markLine(event, now);
+    const moment = { event, single };
+    for (const view of this.views) view.showStep(this.state, step, changed, moment);
     this.showControls();
   }
 
-  storeText() {
-    const step = this.steps[this.at - 1];
-    return step ? storeWritten(step) + madeBy(step, this.words()) : "";
+  // The step in words, as it is said: a store with who made it, or a line
+  // with its text and the ints it changed.
+  said() {
+    const event = this.event();
+    if (!event) return "";
+    const w = this.words();
+    if (this.by === "store") return storeWritten(event) + madeBy(event, w);
+    const [frame] = framesAt(event, this.table.functions);
+    const changed = frame ? frame.locals.filter((l) => l.changed) : [];
+    const line = w.line(
+      event.line,
+      this.lineText(event),
+      changed.map((l) => `${l.name} = ${l.text}`),
+    );
+    return event.kind === "store" ? `${line} ${storeWritten(event)}` : line;
+  }
+
+  say() {
+    const text = this.said();
+    if (text) this.announce(text);
   }
 
   showControls() {
     const w = this.words();
     const e = this.elements;
-    const count = this.steps.length;
+    const count = this.count;
     const at = this.at;
-    const step = this.steps[at - 1];
+    const event = this.event();
     e.slider.min = count > 0 ? "1" : "0";
     e.slider.max = String(count);
     e.slider.value = String(at);
     e.slider.disabled = count === 0;
-    e.slider.setAttribute("aria-valuetext", w.count(at, count));
-    e.count.textContent = w.count(at, count);
+    const counted = this.by === "line" ? w.lineCount(at, count) : w.count(at, count);
+    e.slider.setAttribute("aria-valuetext", counted);
+    e.count.textContent = counted;
     e.store.replaceChildren();
-    if (step) e.store.append(element("code", "", storeWritten(step)), madeBy(step, w));
+    if (event && this.by === "store") {
+      e.store.append(element("code", "", storeWritten(event)), madeBy(event, w));
+    } else if (event) {
+      e.store.append(w.lineLabel(event.line), element("code", "", this.lineText(event)));
+      if (event.kind === "store") {
+        e.store.append(" ", element("code", "store", storeWritten(event)));
+      }
+    }
     // aria-disabled, not disabled: a button that becomes disabled while it
     // has the focus (Forward at the last step) would drop the focus.
     for (const button of [e.home, e.back]) button.setAttribute("aria-disabled", String(at <= 1));
@@ -165,23 +243,51 @@ export class Stepper {
     e.play.setAttribute("aria-pressed", this.timer ? "true" : "false");
   }
 
-  drawSource() {
-    const lines = this.table.text.replace(/\n$/, "").split("\n");
-    this.lines = lines.map((text, i) => {
-      const line = element("span", "line");
-      line.dataset.line = String(i + 1);
-      const number = element("span", "number", String(i + 1));
-      number.setAttribute("aria-hidden", "true");
-      line.append(number, text, "\n");
-      return line;
-    });
+  // --- the sources ---
+
+  // Each source file as lines, under its name: the list's, and the
+  // driver's, whose calls of the list are lines too.
+  drawSources() {
+    this.lines = new Map(); // file -> its line elements
     this.marked = null;
-    this.elements.source.replaceChildren(...this.lines);
-    this.elements.source.setAttribute("aria-label", this.table.file);
+    const blocks = this.table.sources.map(({ file, text }) => {
+      const block = element("span", "file");
+      block.dataset.file = file;
+      const name = element("span", "file-name", file);
+      const lines = text
+        .replace(/\n$/, "")
+        .split("\n")
+        .map((text, i) => {
+          const line = element("span", "line");
+          line.dataset.line = String(i + 1);
+          const number = element("span", "number", String(i + 1));
+          number.setAttribute("aria-hidden", "true");
+          line.append(number, text, "\n");
+          return line;
+        });
+      this.lines.set(file, lines);
+      block.append(name, "\n", ...lines);
+      return block;
+    });
+    this.elements.source.replaceChildren(...blocks);
+    this.elements.source.setAttribute(
+      "aria-label",
+      this.table.sources.map((s) => s.file).join(", "),
+    );
   }
 
-  markLine(number, now) {
-    const line = this.lines[number - 1] ?? null;
+  // The file of an event's line: its probe's, or for a store, the list's.
+  fileOf(event) {
+    return event.kind === "line" ? event.probe.file : this.table.sources[0].file;
+  }
+
+  lineText(event) {
+    const line = this.lines.get(this.fileOf(event))?.[event.line - 1];
+    return line ? line.childNodes[1].textContent.trim() : "";
+  }
+
+  markLine(event, now) {
+    const line = event ? (this.lines.get(this.fileOf(event))?.[event.line - 1] ?? null) : null;
     if (line === this.marked) return;
     if (this.marked) {
       this.marked.removeAttribute("aria-current");
@@ -218,4 +324,9 @@ export class Stepper {
     this.showControls();
     if (this.state) for (const view of this.views) view.relabel?.();
   }
+}
+
+// Who made a store, and where.
+function madeBy(step, words) {
+  return words.inCall(step.call ? step.call.label : "?", step.line);
 }

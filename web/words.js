@@ -44,6 +44,15 @@ const zh = {
   stepper: {
     count: (k, n) => (n === 0 ? "还没有记录到写入" : `第 ${k} 步，共 ${n} 步`),
     inCall: (call, line) => `，由 ${call} 写入（第 ${line} 行）`,
+    lineCount: (k, n) => (n === 0 ? "还没有运行到任何一行" : `第 ${k} 步，共 ${n} 步`),
+    lineLabel: (line) => `第 ${line} 行：`,
+    line: (line, text, changed) =>
+      `第 ${line} 行：${text}` + (changed.length ? `。变了：${changed.join("，")}` : ""),
+    frames: "调用栈",
+    fromLab: "由“自己试试”调用",
+    frameLine: (file, line) => `${file} 第 ${line} 行`,
+    list: (byReference) => (byReference ? "（引用：视图中的表）" : "（表的一份拷贝）"),
+    changed: "（变了）",
     slider: "步",
     play: "播放",
     pause: "暂停",
@@ -177,6 +186,16 @@ const en = {
   stepper: {
     count: (k, n) => (n === 0 ? "No store recorded yet" : `Step ${k} of ${n}`),
     inCall: (call, line) => ` by ${call} (line ${line})`,
+    lineCount: (k, n) => (n === 0 ? "No line has run yet" : `Step ${k} of ${n}`),
+    lineLabel: (line) => `Line ${line}: `,
+    line: (line, text, changed) =>
+      `Line ${line}: ${text}` + (changed.length ? `. Changed: ${changed.join(", ")}` : ""),
+    frames: "The call stack",
+    fromLab: "called from Try it yourself",
+    frameLine: (file, line) => `${file}, line ${line}`,
+    list: (byReference) =>
+      byReference ? "(a reference: the list in the view)" : "(a copy of the list)",
+    changed: " (changed)",
     slider: "Step",
     play: "Play",
     pause: "Pause",
