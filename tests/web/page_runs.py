@@ -8,12 +8,14 @@ MINIBROWSER XVFB (an engine's programs as NAME-NOTFOUND where they are not
 here).
 """
 
+import base64
+import json
 import unittest
 from types import SimpleNamespace
 
 import browsers
 from arguments import take_paths
-from browser_page import BrowserTestCase
+from browser_page import SAMPLE_NUMBERS, BrowserTestCase
 from demonstration import INSERT_POSITION, INSERTED_ELEMENT
 from whole_runs import accepted_insertion
 from transcript import ASK_COUNT, PAUSE, announce, prompt
@@ -76,11 +78,55 @@ def recorded_steps(page, first=1):
     return steps
 
 
+def recorded_lines(page, first=1):
+    """Every step of the stepper's lines from `first` on: (file, line, the
+    step's store or "", the frames as LINE_STATE reads them)."""
+    page.step_by("line")
+    count = page.go_to_step(first)
+    lines = []
+    for number in range(first, count + 1):
+        page.go_to_step(number)
+        state = page.line_step()
+        lines.append((state["file"], state["line"], state["store"], state["frames"]))
+    return lines
+
+
+def fragment(session, version=1):
+    """A link's fragment for `session`, as the page spells one."""
+    data = base64.urlsafe_b64encode(json.dumps(session).encode()).decode().rstrip("=")
+    return f"#s={version}.{data}"
+
+
 def said(step):
     """(store, call, line) of a step, as the page says it in Chinese."""
     store, _, rest = step["store"].partition("，由 ")
     call = rest.split(" 写入")[0]
     return store, call, step["line"]
+
+
+class LabTestCase(BrowserTestCase):
+    """A run of 1 to 5 (the list 1 2 0 3 4 5) and its key, then the lab."""
+
+    def open_lab(self, numbers=SAMPLE_NUMBERS):
+        page = self.open()
+        page.run_to_the_pause(list(numbers))
+        self.assertFalse(page.displayed("lab"), "the lab opened before the run ended")
+        page.type("k")
+        page.wait_for_end()
+        page.wait(page.lab_idle, "the lab did not open")
+        return page
+
+    def call(self, page, name, *values):
+        """Calls `name` with `values`; waits for its result, and for the
+        program to wait for the next call; returns the result."""
+        page.lab_call(name, *values)
+        label = f"{name}(L{''.join(f', {v}' for v in values)})"
+        page.wait(lambda: page.lab_result().startswith(label), f"no result of {label}")
+        page.wait(page.lab_idle, "the program did not wait for the next call")
+        return page.lab_result()
+
+    def calls(self, page):
+        return page.view_at_step()["calls"]
 
 
 def main():

@@ -119,8 +119,10 @@ class AccessibilityTest(BrowserTestCase):
                 " return [s.outlineStyle, s.outlineWidth];",
                 focused)
             self.assertNotEqual(outline[0], "none", f"no focus shown on {visited[-1]}")
-        self.assertEqual(visited, ["entry", "press-key", "step-slider", "step-home", "step-back",
-                                   "step-play", "step-forward", "step-end", "source", "download"])
+        # The choice of what a step is takes one Tab, at the one checked.
+        self.assertEqual(visited, ["entry", "press-key", "step-by-store", "step-slider",
+                                   "step-home", "step-back", "step-play", "step-forward",
+                                   "step-end", "source", "download"])
         shift_tab = ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB)
         shift_tab.key_up(Keys.SHIFT).perform()
         self.assertNotEqual(self.engine.active_id(), visited[-1])

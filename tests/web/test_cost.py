@@ -1,8 +1,10 @@
 """What the page costs as its recording grows, in headless Chromium: what a
 step on a long recording writes, counted (a few things, not the whole
-list), and, at a quarter of the processor's speed, the time a step takes
-(a figure) and a count-99 run typed line by line, whose long tasks (50 ms
-or more) block the page for less than a phone's budget in all. It runs
+list), what a jump of the stepper does on a recording of thousands of
+stores, counted too, and, at a quarter of the processor's speed, the time
+a step takes (a figure) and a count-99 run typed line by line, whose long
+tasks (50 ms or more) block the page for less than a phone's budget in
+all. It runs
 alone among the tests (RUN_SERIAL), since other tests' load would be
 counted too.
 
@@ -21,7 +23,7 @@ import statistics
 
 from browser_page import BrowserTestCase
 from demonstration import BATCH_LIMIT, CAPACITY
-from page_runs import main
+from page_runs import fragment, main
 from transcript import ASK_COUNT, PAUSE, prompt
 
 # Lighthouse's "good" total blocking time on a phone: the time past 50 ms of
@@ -70,6 +72,13 @@ for (const id of ["list-view", "list-strip", "step-slots"]) {
 
 # Steps spread over the recording, each measured on its own.
 SAMPLED_STEPS = 20
+# The lab's batches of a long recording, as many as a link holds.
+LONG_BATCHES = 30
+# What one move of the stepper may do at the most, however far it goes and
+# however long the recording: the stores between two of the copies the
+# stepper keeps, and the copy. A move that replayed from the start, or
+# from where the stepper stood, would do thousands.
+JUMP_MOST_STORES = CAPACITY
 
 
 class CostTest(BrowserTestCase):
@@ -110,6 +119,50 @@ class CostTest(BrowserTestCase):
         print(f"\nfigure: writes of a step on a {count}-step recording: median {typical}, "
               f"most {max(writes.values())}")
         self.assertLess(typical, CAPACITY, f"writes by step: {writes}")
+
+    def test_a_jump_costs_the_same_however_long_the_recording(self):
+        """A move of the slider, near or far, on a recording of thousands of
+        stores (the lab's batches replayed from a link) does no more stores
+        than on the sample's twelve: it starts from the nearest copy the
+        stepper keeps, not from the start or from where it stood. Counted
+        (the stores the stepper did or undid), in both kinds of step."""
+        batch = [["InitList"], ["PutSeqList", BATCH_LIMIT], *["1\n"] * BATCH_LIMIT]
+        session = {"a": ["0\n", 1, *batch * LONG_BATCHES], "s": 0}
+
+        def long():
+            page = self.open(f"index.html{fragment(session)}", question=None)
+            page.wait(lambda: "已重放" in page.script(
+                "return document.getElementById('link-notice').textContent;"), "not replayed",
+                timeout=120)
+            return page
+
+        def short():
+            page = self.open()
+            page.run_the_sample()
+            return page
+
+        most = {}
+        for name, opened in (("long", long), ("short", short)):
+            page = opened()
+            page.view()
+            for kind in ("store", "line"):
+                page.step_by(kind)
+                count = page.go_to_step(1)
+                work = []
+                for target in (count, 2, count // 2, count // 2 + 1, count // 3, 1, count):
+                    page.go_to_step(target)
+                    work.append(int(page.script(
+                        "return document.getElementById('stepper').dataset.work;")))
+                    # The list reached by the jump is the one a step reaches.
+                    jumped = page.view_at_step()
+                    page.go_to_step(target - 1)
+                    page.go_to_step(target)
+                    self.assertEqual(page.view_at_step(), jumped, f"{name} {kind} {target}")
+                most[name, kind] = (count, max(work))
+        print(f"\nfigure: the most stores a move does: {most}")
+        self.assertGreater(most["long", "store"][0], 30 * BATCH_LIMIT)
+        for kind in ("store", "line"):
+            self.assertLessEqual(most["long", kind][1], JUMP_MOST_STORES, most)
 
     def test_a_typed_run_keeps_within_the_blocking_budget(self):
         self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": LONG_TASKS})

@@ -7,9 +7,9 @@ program's own limits, and arguments refused before they reach it.
 Usage: test_lab.py, with the paths of page_runs.py.
 """
 
-from browser_page import ENTER, BrowserTestCase
+from browser_page import ENTER
 from demonstration import BATCH_LIMIT, CAPACITY, NO_SUCH_ELEMENT
-from page_runs import main, numbered
+from page_runs import LabTestCase, main, numbered
 from transcript import (ACCESS_WARNING, INVALID_NUMBER, SIZE_WARNING, announce,
                         input_ended, inserted, listing, prompt)
 
@@ -24,31 +24,6 @@ return [...document.querySelectorAll("#lab-operations form")].map((form) => ({
     (input) => document.querySelector(`label:has(#${input.id})`).textContent),
 }));
 """
-
-
-class LabTestCase(BrowserTestCase):
-    """A run of 1 to 5 (the list 1 2 0 3 4 5) and its key, then the lab."""
-
-    def open_lab(self, numbers=(1, 2, 3, 4, 5)):
-        page = self.open()
-        page.run_to_the_pause(list(numbers))
-        self.assertFalse(page.displayed("lab"), "the lab opened before the run ended")
-        page.type("k")
-        page.wait_for_end()
-        page.wait(page.lab_idle, "the lab did not open")
-        return page
-
-    def call(self, page, name, *values):
-        """Calls `name` with `values`; waits for its result, and for the
-        program to wait for the next call; returns the result."""
-        page.lab_call(name, *values)
-        label = f"{name}(L{''.join(f', {v}' for v in values)})"
-        page.wait(lambda: page.lab_result().startswith(label), f"no result of {label}")
-        page.wait(page.lab_idle, "the program did not wait for the next call")
-        return page.lab_result()
-
-    def calls(self, page):
-        return page.view_at_step()["calls"]
 
 
 class LabTest(LabTestCase):

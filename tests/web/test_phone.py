@@ -115,6 +115,28 @@ class PhoneTest(BrowserTestCase):
         self.assertTrue(self.on_screen("step-slots"), "the slots scrolled away with the source")
         self.assertTrue(self.on_screen("step-forward"))
 
+    def test_a_line_its_frames_and_the_slots_in_view_together(self):
+        """Line by line at 360 px, inside the insertion: the line, the call
+        stack with its ints and the step's slots on the screen at once, with
+        nothing that scrolls sideways, wherever the source is scrolled."""
+        self.phone(width=360, height=740)
+        page = self.open()
+        page.run_the_sample()
+        page.view()
+        page.step_by("line")
+        page.script("document.getElementById('stepper').scrollIntoView({block: 'start'});")
+        lines = page.go_to_step(1)
+        inside = [n for n in range(lines - 12, lines + 1)
+                  if page.go_to_step(n) and len(page.line_step()["frames"]) == 2]
+        for where in ("start", "end"):
+            page.go_to_step(inside[0])
+            page.script(f"document.getElementById('source').scrollIntoView({{block: '{where}'}});")
+            time.sleep(0.1)
+            for part in ("step-store", "step-frames", "step-slots"):
+                self.assertTrue(self.on_screen(part), f"{part} is out of view ({where})")
+        self.assert_no_horizontal_scroll()
+        self.assertEqual(page.script(SIDEWAYS), [])
+
     def test_the_source_wraps_at_360_px(self):
         self.phone(width=360, height=740)
         page = self.open()

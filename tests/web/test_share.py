@@ -8,14 +8,13 @@ Usage: test_share.py, with the paths of page_runs.py.
 """
 
 import base64
-import json
 import shutil
 import tempfile
 import urllib.parse
 
 import browsers
 from browser_page import ENTER, Page, BrowserTestCase
-from page_runs import PATHS, main
+from page_runs import PATHS, fragment, main
 from transcript import ASK_COUNT, PAUSE, prompt
 
 # The page's state that a replay must give back.
@@ -29,12 +28,6 @@ return {
           document.getElementById("link-notice").textContent,
 };
 """
-
-
-def fragment(session, version=1):
-    """A link's fragment for `session`, as the page spells one."""
-    data = base64.urlsafe_b64encode(json.dumps(session).encode()).decode().rstrip("=")
-    return f"#s={version}.{data}"
 
 
 class ShareTest(BrowserTestCase):
@@ -84,6 +77,28 @@ class ShareTest(BrowserTestCase):
         self.assertEqual({k: there[k] for k in ("transcript", "step", "store", "calls")},
                          {k: here[k] for k in ("transcript", "step", "store", "calls")})
         self.assertIn("第 15 步", there["notice"])
+
+    def test_a_link_keeps_the_steps_of_lines(self):
+        """Made while the stepper goes line by line, a link opens at the same
+        line, with the same frames; a link of stores (one made before there
+        were lines, too) opens at its store."""
+        page = self.open()
+        self.a_session(page)
+        page.step_by("line")
+        page.go_to_step(40)
+        link = self.copy_link(page)
+        here = (page.script(REPLAYED)["step"], page.line_step())
+        engine = browsers.start(self.ENGINE, self.LANGUAGES)
+        self.addCleanup(engine.quit)
+        there = Page(engine, link, question=None)
+        there.wait(lambda: "已重放" in there.script(REPLAYED)["notice"], "not replayed")
+        self.assertEqual((there.script(REPLAYED)["step"], there.line_step()), here)
+        self.assertTrue(there.script("return document.getElementById('step-by-line').checked;"))
+        stores = fragment({"a": ["3\n", "4\n", "5\n", "6\n", 1], "s": 2})
+        there = Page(engine, f"{self.server.origin}/index.html{stores}", question=None)
+        there.wait(lambda: "已重放" in there.script(REPLAYED)["notice"], "not replayed")
+        self.assertTrue(there.script("return document.getElementById('step-by-store').checked;"))
+        self.assertTrue(there.script(REPLAYED)["store"].startswith("L.data[0] = 4"))
 
     def test_the_one_file_page_shares_too(self):
         folder = tempfile.mkdtemp(prefix="一个 folder ")

@@ -74,6 +74,27 @@ return {
 };
 """
 
+# The stepper's step with its lines: the marked line (its file and number),
+# the store of the step if it is one, and the frames, innermost first, each
+# its function ("" for the lab), its call's number (0 for the driver), its
+# ints by name, and those it marks as changed.
+LINE_STATE = """
+const current = document.querySelector("#source [aria-current='step']");
+const store = document.querySelector("#step-store .store");
+return {
+  file: current ? current.closest(".file").dataset.file : "",
+  line: current ? Number(current.dataset.line) : 0,
+  store: store ? store.textContent : "",
+  frames: [...document.querySelectorAll("#step-frames .frame")].map((frame) => ({
+    function: frame.dataset.function,
+    call: Number(frame.dataset.call ?? 0),
+    ints: Object.fromEntries([...frame.querySelectorAll(".int[data-name]")].map(
+      (int) => [int.dataset.name, int.querySelector("code").textContent.split(" = ")[1]])),
+    changed: [...frame.querySelectorAll(".int.changed")].map((int) => int.dataset.name),
+  })),
+};
+"""
+
 # Moves the stepper's slider to step arguments[0], as a student drags it;
 # returns the number of steps.
 GO_TO_STEP = """
@@ -212,6 +233,13 @@ class Page:
 
     def go_to_step(self, number):
         return self.script(GO_TO_STEP, number)
+
+    def step_by(self, kind):
+        """Chooses what a step is, "line" or "store", as a student does."""
+        self.script(f"document.getElementById('step-by-{kind}').click();")
+
+    def line_step(self):
+        return self.script(LINE_STATE)
 
     def lab_call(self, name, *values):
         """Calls `name` in the lab with `values` typed into its inputs, once
