@@ -23,11 +23,13 @@ is initialised (a local without an initialiser is refused). A statement
 that is the body of an if or a loop without braces is refused too, since a
 probe before it would change what the body is.
 
-TABLE is JSON: {"probes": [{file, line, function, kind ("statement" or
-"test"), locals: [{name, type ("int" or "optional")}]} ...], "functions":
-{name: {file, list: {name, byReference} or null}}}; a probe's number is
-its place in "probes", and its values come in the order of its locals, an
-optional taking two.
+TABLE is JSON: {"probes": [{file, line, function, kind, locals: [{name,
+type ("int" or "optional")}], body} ...], "functions": {name: {file, list:
+{name, byReference} or null}}}; a probe's number is its place in "probes",
+and its values come in the order of its locals, an optional taking two. Its
+kind is "test" (a loop's condition), "guard" (an if whose body returns: a
+refusal) or "statement"; a test's and a guard's body is the [first, last]
+lines of the body it decides on.
 """
 
 import json
@@ -118,9 +120,10 @@ class Probes:
         self.probes = []
         self.functions = {}
 
-    def probe(self, file, text, at, function, kind, scope):
+    def probe(self, file, text, at, function, kind, scope, body=None):
         """A probe of `kind` at offset `at` of `text`, with the ints of
-        `scope`: returns its call, as C++."""
+        `scope`, and the lines of the body it decides on where it is a
+        loop's test or a guard: returns its call, as C++."""
         number = len(self.probes)
         line = text.count("\n", 0, at) + 1
         values = []
@@ -130,8 +133,11 @@ class Probes:
         if len(values) > VALUES:
             fail(f"{file}:{line}: more than {VALUES} values in scope")
         values += ["0"] * (VALUES - len(values))
-        self.probes.append({"file": file, "line": line, "function": function, "kind": kind,
-                            "locals": [{"name": n, "type": t} for n, t in scope]})
+        probe = {"file": file, "line": line, "function": function, "kind": kind,
+                 "locals": [{"name": n, "type": t} for n, t in scope]}
+        if body:
+            probe["body"] = body
+        self.probes.append(probe)
         return f"PortLine({number}, {', '.join(values)})"
 
     def source(self, path, ast, mode, operations):
@@ -150,8 +156,10 @@ class Probes:
                     continue
                 if mode == "lines" or calls_into(statement, operations):
                     at = offset(statement["range"]["begin"])
-                    edits.append((at, self.probe(file, text, at, function, "statement", local)
-                                  + "; "))
+                    guarded = guard(statement)
+                    edits.append((at, self.probe(file, text, at, function,
+                                                 "guard" if guarded else "statement", local,
+                                                 guarded) + "; "))
                 inner(statement, function, local)
                 if kind == "DeclStmt":
                     for decl in statement.get("inner", []):
@@ -161,6 +169,18 @@ class Probes:
                             line = text.count("\n", 0, offset(decl["loc"])) + 1
                             fail(f"{file}:{line}: {decl['name']} has no initialiser")
                         local.append((decl["name"], typed(decl)))
+
+        def lines_of(node):
+            return [text.count("\n", 0, offset(node["range"]["begin"])) + 1,
+                    text.count("\n", 0, offset(node["range"]["end"])) + 1]
+
+        def guard(statement):
+            """The lines of an if's body that returns (a refusal), or None."""
+            if statement.get("kind") != "IfStmt":
+                return None
+            body = statement["inner"][1]
+            returns = any(s.get("kind") == "ReturnStmt" for s in body.get("inner", []))
+            return lines_of(body) if returns else None
 
         def inner(statement, function, scope):
             kind = statement.get("kind")
@@ -186,7 +206,8 @@ class Probes:
             if condition and mode == "lines":
                 begin = offset(condition["range"]["begin"])
                 end = end_offset(condition["range"]["end"])
-                test = self.probe(file, text, begin, function, "test", scope)
+                test = self.probe(file, text, begin, function, "test", scope,
+                                  lines_of(children[-1]))
                 edits.append((begin, f"({test}, "))
                 edits.append((end, ")"))
 

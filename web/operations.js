@@ -54,6 +54,12 @@ export function movedFrom(step) {
   return step.field === "data" && markOf(step) === "moved" ? step.index - 1 : -1;
 }
 
+// Whether a store is the program's own to work out, for practice: all are
+// but the elements of PutSeqList's batch, which the student typed.
+export function worksOut(step) {
+  return !(step.call.name === "PutSeqList" && step.field === "data");
+}
+
 // Where PutSeqList's batch stands when the program reads its next element:
 // [the element's position in the list, its place in the batch, the batch's
 // size]. Its elements are stored as they are read, and its length last.

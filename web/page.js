@@ -3,15 +3,17 @@
 // (run.js), the language, the status line, what is said to a screen
 // reader, the link's notices and what is said when something fails.
 import { CallLog } from "./call_log.js";
+import { ExerciseForm } from "./exercise_form.js";
 import { FramesView } from "./frames_view.js";
 import { gbkEncoder } from "./gbk.js";
 import { Lab } from "./lab.js";
 import { setLanguage, shownLanguage } from "./language.js";
 import { ListView } from "./list_view.js";
-import { batchPrompt } from "./operations.js";
+import { batchPrompt, callLabel } from "./operations.js";
+import { Practice } from "./practice.js";
 import { oneFilePage } from "./program.js";
 import { Run } from "./run.js";
-import { Session } from "./share.js";
+import { Exercise, Session } from "./share.js";
 import { StepSlots } from "./step_slots.js";
 import { Stepper } from "./stepper.js";
 import { WORDS } from "./words.js";
@@ -79,15 +81,52 @@ const lab = new Lab(
   () => words().lab,
   { describe: (call) => callLog.said(call), said: announce, inputMode: numberInputMode },
 );
+const practice = new Practice(
+  {
+    section: $("practice"),
+    start: $("practice-start"),
+    heading: $("practice-heading"),
+    question: $("practice-question"),
+    slots: $("practice-slots"),
+    form: $("practice-store"),
+    answer: $("practice-answer"),
+    yesNo: $("practice-yes-no"),
+    yes: $("practice-yes"),
+    no: $("practice-no"),
+    feedback: $("practice-feedback"),
+    score: $("practice-score"),
+    leave: $("practice-leave"),
+  },
+  () => words().practice,
+  { stepper, announce, functions: PROGRAM_SOURCE.functions },
+);
+const exerciseForm = new ExerciseForm(
+  {
+    form: $("exercise-form"),
+    list: $("exercise-list"),
+    call: $("exercise-call"),
+    link: $("exercise-link"),
+    note: $("exercise-note"),
+  },
+  () => words().exercise,
+  { by: () => stepper.by, announce },
+);
 // The parts that show a run, each told of a new one by begin(run).
-const parts = [view, stepper, callLog, lab];
+const parts = [view, stepper, callLog, lab, practice, exerciseForm];
 
 let run = null; // the run under way, or the one that ended
 let statusWords = ["loading"]; // [name, ...arguments] of the status shown
 let failureWords = null; // [name, ...arguments] of the failure shown
 let noticeWords = null; // [name, ...arguments] of the link's notice shown
-// The session that the page's link carries, replayed by the first run.
-let linked = Session.read(decodeURIComponent(location.hash.slice(1)));
+// The session that the page's link carries, replayed by the first run: a
+// run shared, or the run that sets up an exercise.
+let linked = readLink(decodeURIComponent(location.hash.slice(1)));
+
+function readLink(fragment) {
+  const exercise = Exercise.read(fragment);
+  if (exercise) return exercise.refused ? exercise : exercise.exercise.session();
+  return Session.read(fragment);
+}
 
 // --- language ---
 
@@ -103,7 +142,9 @@ function showLanguage() {
   elements.pressKey.title = w.pressKeyTitle;
   $("step-slider").setAttribute("aria-label", w.stepper.slider);
   $("link").setAttribute("aria-label", w.share.field);
+  $("exercise-link").setAttribute("aria-label", w.exercise.field);
   stepper.relabel();
+  practice.relabel();
   view.relabel();
   stepSlots.relabel();
   callLog.relabel();
@@ -190,6 +231,7 @@ const host = {
 
   stepped() {
     stepper.recorded();
+    practice.recorded();
   },
 
   callEnded(shown, call) {
@@ -214,8 +256,14 @@ const host = {
       showNotice("mismatch", outcome.stopped, outcome.of);
       return;
     }
-    const { step, by } = shown.replay;
+    const { step, by, exercise } = shown.replay;
     stepper.stepBy(by);
+    if (exercise) {
+      const [name, ...args] = exercise.call;
+      practice.start(shown.recorder.calls.at(-1), false);
+      showNotice("practising", exercise.list, callLabel(name, args));
+      return;
+    }
     const count = stepper.count;
     if (step > count) {
       showNotice("noSuchStep", step, count);

@@ -137,6 +137,7 @@ export class Recorder {
       args,
       label: callLabel(operation.name, args),
       steps: [],
+      events: [], // its lines and its stores, in order
       dataSteps: 0,
       lastToSlot: new Map(),
       lengthStep: null,
@@ -174,6 +175,7 @@ export class Recorder {
   push(event) {
     event.event = this.events.length + 1;
     this.events.push(event);
+    event.call?.events.push(event);
     this.heard.recorded();
   }
 }

@@ -20,7 +20,8 @@
 import { isInt } from "./operations.js";
 
 const VERSION = 1;
-const PREFIX = "s=";
+const SESSION = "s="; // a run shared
+const EXERCISE = "x="; // an exercise set
 // Far more than a run of the longest batch needs, and short enough for
 // every browser's address bar and a message.
 const MAX_FRAGMENT = 32000;
@@ -85,36 +86,91 @@ export class Session {
   // ("line" or "store"), from `address` (the page's own, without its
   // fragment); null where it would be too long.
   link(address, step, by = "store") {
-    const json = JSON.stringify({ a: this.actions, s: step, ...(by === "line" ? { g: by } : {}) });
-    const fragment = `${PREFIX}${VERSION}.${toBase64Url(json)}`;
-    return fragment.length > MAX_FRAGMENT ? null : `${address}#${fragment}`;
+    return linkOf(address, SESSION, { a: this.actions, s: step, ...kindOf(by) });
   }
 
   // The session in `fragment` (the URL's, without "#"): {actions, step, by},
   // or {refused: "malformed" | "linkTooLong" | "version", version}, or
   // null where the fragment holds no session.
   static read(fragment) {
-    if (!fragment.startsWith(PREFIX)) return null;
-    if (fragment.length > MAX_FRAGMENT) return { refused: "linkTooLong" };
-    const body = fragment.slice(PREFIX.length);
-    const dot = body.indexOf(".");
-    const version = body.slice(0, dot);
-    if (dot < 0 || !/^\d+$/.test(version)) return { refused: "malformed" };
-    if (Number(version) !== VERSION) return { refused: "version", version };
-    let session;
-    try {
-      session = JSON.parse(fromBase64Url(body.slice(dot + 1)));
-    } catch {
-      return { refused: "malformed" };
-    }
-    const step = session?.s;
-    const actions = session?.a;
-    const by = session?.g ?? "store";
+    const read = readFragment(fragment, SESSION);
+    if (!read || read.refused) return read;
+    const { s: step, a: actions, g: by = "store" } = read.value ?? {};
     if (!Array.isArray(actions) || !Number.isInteger(step) || step < 0 || !wellFormed(actions)) {
       return { refused: "malformed" };
     }
     if (by !== "line" && by !== "store") return { refused: "malformed" };
     return { actions, step, by };
+  }
+}
+
+// An exercise a teacher sets: a list and a call to practise on it. Opened,
+// the program builds the list itself (a run of no numbers, the key, and
+// the lab's PutSeqList of the list's elements), then makes the call, and
+// the page practises it (practice.js). It carries nothing of the answers:
+// those are what the program computes.
+//
+// The fragment is "x=" VERSION "." and its JSON in base64url: {"l": [int,
+// ...], "c": [name, ...args], "g": "line"}, "g" as in a session's link.
+export class Exercise {
+  // list: the elements; call: [name, ...args]; by: the stepper's kind.
+  constructor(list, call, by = "store") {
+    this.list = list;
+    this.call = call;
+    this.by = by;
+  }
+
+  // The link to this exercise, from `address`; null where it is too long.
+  link(address) {
+    return linkOf(address, EXERCISE, { l: this.list, c: this.call, ...kindOf(this.by) });
+  }
+
+  // The session that sets the exercise up and makes its call, as a link's
+  // is replayed.
+  session() {
+    const batch = this.list.length ? [["PutSeqList", this.list.length]] : [];
+    const actions = ["0\n", KEY, ...batch, ...this.list.map((e) => `${e}\n`), this.call];
+    return { actions, step: 0, by: this.by, exercise: this };
+  }
+
+  // The exercise in `fragment`, as Session.read reads a session.
+  static read(fragment) {
+    const read = readFragment(fragment, EXERCISE);
+    if (!read || read.refused) return read;
+    const { l: list, c: call, g: by = "store" } = read.value ?? {};
+    const [name, ...args] = Array.isArray(call) ? call : [];
+    if (!Array.isArray(list) || !list.every(isInt) || typeof name !== "string") {
+      return { refused: "malformed" };
+    }
+    if (!args.every(isInt) || (by !== "line" && by !== "store")) return { refused: "malformed" };
+    return { exercise: new Exercise(list, call, by) };
+  }
+}
+
+// Link formats: "NAME=" VERSION "." and JSON in base64url.
+function kindOf(by) {
+  return by === "line" ? { g: by } : {};
+}
+
+function linkOf(address, prefix, value) {
+  const fragment = `${prefix}${VERSION}.${toBase64Url(JSON.stringify(value))}`;
+  return fragment.length > MAX_FRAGMENT ? null : `${address}#${fragment}`;
+}
+
+// The value a fragment of `prefix` carries: {value}, or {refused, version},
+// or null where the fragment is not of `prefix`.
+function readFragment(fragment, prefix) {
+  if (!fragment.startsWith(prefix)) return null;
+  if (fragment.length > MAX_FRAGMENT) return { refused: "linkTooLong" };
+  const body = fragment.slice(prefix.length);
+  const dot = body.indexOf(".");
+  const version = body.slice(0, dot);
+  if (dot < 0 || !/^\d+$/.test(version)) return { refused: "malformed" };
+  if (Number(version) !== VERSION) return { refused: "version", version };
+  try {
+    return { value: JSON.parse(fromBase64Url(body.slice(dot + 1))) };
+  } catch {
+    return { refused: "malformed" };
   }
 }
 
@@ -131,6 +187,7 @@ export class Replay {
     this.actions = session.actions;
     this.step = session.step;
     this.by = session.by;
+    this.exercise = session.exercise ?? null; // the exercise it sets up, if it does
     this.hands = hands;
     this.done = done;
     this.next = 0;

@@ -162,6 +162,21 @@ export class Stepper {
     this.moveTo(Math.min(target, this.count));
   }
 
+  // Shows the moment of event `number` of the recording (0: before the
+  // first), as a step of the kind chosen, for practice; the stepper stops
+  // following and playing. `single`: a step forward by one; `said`: says
+  // the step, as a move of the student's is.
+  showEvent(number, single = false, said = false) {
+    this.pause();
+    this.following = false;
+    const event = this.events[number - 1] ?? null;
+    let position = number;
+    if (this.by === "store")
+      position = !event ? 0 : event.kind === "store" ? event.number : event.stores;
+    this.moveTo(position, true, single);
+    if (said) this.say();
+  }
+
   // The event at the step shown: a line about to run, or a store.
   event() {
     return this.stops[this.at - 1] ?? null;

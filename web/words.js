@@ -130,7 +130,40 @@ const zh = {
     busy: "上一次调用还没有结束。",
     result: (written, sentence) => (sentence ? `${written}。${sentence}` : `${written}。`),
   },
+  practice: {
+    heading: (call) => `练习：${call}`,
+    question: {
+      store: "程序下一次写入表的哪里，写入什么？选一个位置再输入值，或者写出这次写入，然后按回车。",
+      test: "循环还会再运行一次吗？",
+      guard: "这次调用会被拒绝吗？",
+    },
+    slots: "可以写入的位置",
+    free: "空",
+    unreadable: "写成 L.data[下标] = 值 或 L.length = 值。",
+    right: (store) => `对：${store}。`,
+    wrongStore: (store, line, ints) =>
+      `不对。程序写的是 ${store}（第 ${line} 行${ints ? `，${ints}` : ""}）。`,
+    rightYesNo: (yes) => `对：${yes ? "是" : "否"}。`,
+    wrongYesNo: (yes, line, ints) =>
+      `不对：程序的回答是“${yes ? "是" : "否"}”（第 ${line} 行${ints ? `，${ints}` : ""}）。`,
+    waiting: "程序在等待输入：在控制台里输入，练习接着进行。",
+    score: (right, total) => `得分：${right} / ${total}`,
+    nothingToAsk: "这次调用没有要回答的问题。",
+    mistakes: "答错的：",
+    atLine: (line) => `（第 ${line} 行）`,
+  },
+  exercise: {
+    field: "练习链接",
+    badList: (limit, min, max) =>
+      `表中的数据必须是最多 ${limit} 个 ${min} 到 ${max} 之间的整数，用空格隔开。`,
+    badCall: "调用要写成 C++，例如 InsertList(L, 2, 7)，用“自己试试”里的一个操作。",
+    tooLong: "这道练习太长，放不进链接。",
+    copied: "练习链接已复制。打开它的人会先由程序建好这个表，再练习这次调用。",
+    shown: "练习链接在下面的框里，可以复制。",
+  },
   share: {
+    practising: (list, call) =>
+      `练习：程序已经建好表（${list.length ? list.join(" ") : "空表"}），并调用了 ${call}。`,
     copied: "链接已复制。打开它的人会看到同一次运行。",
     shown: "链接在下面的框里，可以复制。",
     tooLong: "这次运行太长，放不进链接。",
@@ -284,7 +317,48 @@ const en = {
     busy: "The last call has not ended yet.",
     result: (written, sentence) => (sentence ? `${written}. ${sentence}` : `${written}.`),
   },
+  practice: {
+    heading: (call) => `Practice: ${call}`,
+    question: {
+      store:
+        "Where does the program write next, and what? Choose a slot and type the value, " +
+        "or write the store, then press Enter.",
+      test: "Does the loop run again?",
+      guard: "Is the call refused?",
+    },
+    slots: "The slots that can be written",
+    free: "free",
+    unreadable: "Write it as L.data[index] = value or L.length = value.",
+    right: (store) => `Right: ${store}.`,
+    wrongStore: (store, line, ints) =>
+      `Not quite. The program wrote ${store} (line ${line}${ints ? `, ${ints}` : ""}).`,
+    rightYesNo: (yes) => `Right: ${yes ? "yes" : "no"}.`,
+    wrongYesNo: (yes, line, ints) =>
+      `Not quite: the program's answer is ${yes ? "yes" : "no"} (line ${line}${ints ? `, ${ints}` : ""}).`,
+    waiting: "The program waits for input: type it in the console, and the practice goes on.",
+    score: (right, total) => `Score: ${right} / ${total}`,
+    nothingToAsk: "This call has no question to answer.",
+    mistakes: "Wrong:",
+    atLine: (line) => ` (line ${line})`,
+  },
+  exercise: {
+    field: "The exercise link",
+    badList: (limit, min, max) =>
+      `The list's elements must be at most ${limit} whole numbers from ${min} to ${max}, ` +
+      "blank-separated.",
+    badCall:
+      "Write the call as C++, InsertList(L, 2, 7) say, with one of the operations of " +
+      "Try it yourself.",
+    tooLong: "This exercise is too long to go into a link.",
+    copied:
+      "The exercise link is copied. Whoever opens it has the program build the list, then " +
+      "practises the call.",
+    shown: "The exercise link is in the box below, to copy.",
+  },
   share: {
+    practising: (list, call) =>
+      `Practice: the program has built the list (${list.length ? list.join(" ") : "empty"}) ` +
+      `and called ${call}.`,
     copied: "The link is copied. Whoever opens it sees this same run.",
     shown: "The link is in the box below, to copy.",
     tooLong: "This run is too long to go into a link.",

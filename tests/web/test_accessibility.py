@@ -102,6 +102,11 @@ class AccessibilityTest(BrowserTestCase):
                 page.wait(lambda: page.lab_result().startswith("InsertList"), "no result")
                 page.go_to_step(4)
                 self.axe("with a result, the stepper moved back")
+                page.step_by("line")
+                self.axe("line by line, with the call stack")
+                page.click("practice-start")
+                page.wait(lambda: page.displayed("practice"), "practice did not start")
+                self.axe("in practice")
 
     def test_tab_moves_through_the_page_with_focus_shown(self):
         page = self.open()
@@ -120,9 +125,10 @@ class AccessibilityTest(BrowserTestCase):
                 focused)
             self.assertNotEqual(outline[0], "none", f"no focus shown on {visited[-1]}")
         # The choice of what a step is takes one Tab, at the one checked.
-        self.assertEqual(visited, ["entry", "press-key", "step-by-store", "step-slider",
-                                   "step-home", "step-back", "step-play", "step-forward",
-                                   "step-end", "source", "download"])
+        self.assertEqual(visited, ["entry", "press-key", "step-by-store", "practice-start",
+                                   "step-slider", "step-home", "step-back", "step-play",
+                                   "step-forward", "step-end", "source", "exercise-summary",
+                                   "download"])
         shift_tab = ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB)
         shift_tab.key_up(Keys.SHIFT).perform()
         self.assertNotEqual(self.engine.active_id(), visited[-1])
