@@ -3,7 +3,7 @@
 // of the program's operations with its number of int arguments), made into
 // an exercise link (share.js), shown and copied.
 import { INT_MAX, INT_MIN, intOf } from "./operations.js";
-import { Exercise } from "./share.js";
+import { Exercise, linkAddress } from "./share.js";
 
 // A call as C++ writes it: `InsertList(L, 2, 7)`.
 const CALL = /^\s*([A-Za-z_]\w*)\s*\(\s*L\s*((?:,[^,()]*)*)\)\s*;?\s*$/;
@@ -30,26 +30,24 @@ export class ExerciseForm {
   // --- inside ---
 
   make() {
-    const w = this.words();
     const e = this.elements;
     const texts = e.list.value.trim() === "" ? [] : e.list.value.trim().split(/\s+/);
     const list = texts.map(intOf);
     const limit = this.run?.record?.batchLimit ?? 0;
-    if (list.includes(null) || list.length > limit) {
-      return this.refuse(e.list, w.badList(limit, INT_MIN, INT_MAX));
-    }
+    if (list.includes(null) || list.length > limit) return this.refuse(e.list, "badList");
     const call = this.callOf(e.call.value);
-    if (!call) return this.refuse(e.call, w.badCall);
-    const link = new Exercise(list, call, this.by()).link(location.href.split("#")[0]);
-    if (link === null) return this.refuse(e.list, w.tooLong);
+    if (!call) return this.refuse(e.call, "badCall");
+    const { address, local } = linkAddress();
+    const link = new Exercise(list, call, this.by()).link(address);
+    if (link === null) return this.refuse(e.list, "tooLong");
     e.list.removeAttribute("aria-invalid");
     e.call.removeAttribute("aria-invalid");
     e.link.value = link;
     navigator.clipboard.writeText(link).then(
-      () => this.say(w.copied),
+      () => this.say("copied", local),
       () => {
         e.link.select();
-        this.say(w.shown);
+        this.say("shown", local);
       },
     );
   }
@@ -65,15 +63,26 @@ export class ExerciseForm {
     return [operation.name, ...args];
   }
 
-  refuse(field, text) {
+  refuse(field, name) {
     field.setAttribute("aria-invalid", "true");
     this.elements.link.value = "";
     field.focus();
-    this.say(text);
+    this.say(name, false);
   }
 
-  say(text) {
-    this.elements.note.textContent = text;
-    this.announce(text);
+  // The note, and said once; again in another language (relabel).
+  say(name, local) {
+    this.note = [name, local];
+    this.relabel();
+    this.announce(this.elements.note.textContent);
+  }
+
+  relabel() {
+    if (!this.note) return;
+    const [name, local] = this.note;
+    const w = this.words();
+    const limit = this.run?.record?.batchLimit ?? 0;
+    const text = name === "badList" ? w.badList(limit, INT_MIN, INT_MAX) : w[name];
+    this.elements.note.textContent = text + (local ? ` ${w.localOnly}` : "");
   }
 }

@@ -25,12 +25,14 @@ export class Lab {
     this.inputMode = inputMode;
     this.run = null;
     this.forms = [];
+    this.shown = null; // the call whose result is shown
   }
 
   // A new run: its program's operations, to call on its record. The lab
   // shows once the demonstration has ended (update).
   begin(run) {
     this.run = run;
+    this.shown = null;
     this.elements.result.textContent = "";
     this.forms = run.port.operations.map((operation) => this.form(operation));
     this.elements.operations.replaceChildren(...this.forms.map((f) => f.node));
@@ -56,6 +58,7 @@ export class Lab {
         if (field.error.textContent) field.error.textContent = words.invalid(name);
       }
     }
+    this.drawResult();
   }
 
   // --- inside ---
@@ -126,13 +129,21 @@ export class Lab {
     }
   }
 
-  // A call's result, written as C++, with what it did.
+  // A call's result, written as C++, with what it did; said once.
   show(call) {
+    this.shown = call;
+    this.drawResult();
+    this.said(this.words().result(written(call), this.describe(call)));
+    this.update();
+  }
+
+  drawResult() {
+    const call = this.shown;
+    this.elements.result.replaceChildren();
+    if (!call) return;
     const text = written(call);
     const sentence = this.describe(call);
-    this.elements.result.replaceChildren(element("code", "", text));
+    this.elements.result.append(element("code", "", text));
     if (sentence) this.elements.result.append(" ", sentence);
-    this.said(this.words().result(text, sentence));
-    this.update();
   }
 }

@@ -6,15 +6,18 @@ is opened from a file, offline, from any folder.
 
 usage: one_file_page.py SITE_INDEX_HTML BUNDLE OUTPUT
 
-The page names its script in one <script src="page.js">, which BUNDLE
-takes the place of. Nor does it link the manifest, which is for the page
-as a site installs it.
+The page names its script in one <script src="page.js" …>, which BUNDLE
+takes the place of, and its policy is written again for the scripts it
+holds now. Nor does it link the manifest, which is for the page as a site
+installs it.
 """
 
 import re
 import sys
 
-SCRIPT = re.compile(r'<script src="page\.js"></script>')
+from site_file import with_policy
+
+SCRIPT = re.compile(r'<script src="page\.js"[^>]*></script>')
 # A page from a file is not installed: it links no manifest.
 MANIFEST = re.compile(r'\s*<link rel="manifest" href="[^"]+">')
 
@@ -36,7 +39,7 @@ def main():
     if scripts != 1:
         sys.exit("one_file_page.py: the page does not name its script page.js once")
     with open(output, "w", encoding="utf-8") as f:
-        f.write(MANIFEST.sub("", page))
+        f.write(with_policy(MANIFEST.sub("", page)))
 
 
 if __name__ == "__main__":

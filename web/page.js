@@ -13,7 +13,7 @@ import { batchPrompt, callLabel } from "./operations.js";
 import { Practice } from "./practice.js";
 import { oneFilePage } from "./program.js";
 import { Run } from "./run.js";
-import { Exercise, Session } from "./share.js";
+import { Exercise, Session, linkAddress } from "./share.js";
 import { StepSlots } from "./step_slots.js";
 import { Stepper } from "./stepper.js";
 import { WORDS } from "./words.js";
@@ -118,11 +118,21 @@ let run = null; // the run under way, or the one that ended
 let statusWords = ["loading"]; // [name, ...arguments] of the status shown
 let failureWords = null; // [name, ...arguments] of the failure shown
 let noticeWords = null; // [name, ...arguments] of the link's notice shown
-// The session that the page's link carries, replayed by the first run: a
+// The session that the page's link carries, replayed by the next run: a
 // run shared, or the run that sets up an exercise.
-let linked = readLink(decodeURIComponent(location.hash.slice(1)));
+let linked = readLink(location.hash);
 
-function readLink(fragment) {
+// The session of a link's fragment (with its "#"), or its refusal, or null
+// where it carries none. A fragment that does not decode (a stray "%") is
+// read as it stands: a link that cannot be read is refused, and the page
+// starts all the same.
+function readLink(hash) {
+  let fragment = hash.slice(1);
+  try {
+    fragment = decodeURIComponent(fragment);
+  } catch {
+    // not percent-encoded as a URL's fragment is: kept as typed
+  }
   const exercise = Exercise.read(fragment);
   if (exercise) return exercise.refused ? exercise : exercise.exercise.session();
   return Session.read(fragment);
@@ -149,9 +159,11 @@ function showLanguage() {
   stepSlots.relabel();
   callLog.relabel();
   lab.relabel();
+  exerciseForm.relabel();
   say(...statusWords);
   if (failureWords) showFailure(...failureWords);
   if (noticeWords) showNotice(...noticeWords);
+  if (shareNote) showShareNote(...shareNote);
 }
 
 $("language").addEventListener("click", () => {
@@ -176,6 +188,12 @@ function showNotice(...named) {
   noticeWords = named;
   notice.textContent = textOf(words().share, named);
   notice.hidden = false;
+}
+
+function hideNotice() {
+  noticeWords = null;
+  notice.hidden = true;
+  notice.textContent = "";
 }
 
 function showFailure(name, ...args) {
@@ -268,9 +286,11 @@ const host = {
     if (step > count) {
       showNotice("noSuchStep", step, count);
     } else {
+      // Step 0 is none in particular: the stepper stands at the latest.
       if (step > 0) stepper.go(step);
-      showNotice("replayed", step, count);
-      announce(notice.textContent);
+      else stepper.follow();
+      // Said once, as the alert it is.
+      showNotice("replayed", stepper.at, count);
     }
   },
 
@@ -288,8 +308,16 @@ function start() {
   elements.input.disabled = false;
   if (document.activeElement !== $("language")) elements.input.focus();
   say("loading");
-  if (linked?.refused) showNotice(linked.refused, linked.version);
-  else if (linked) showNotice("replaying");
+  if (linked?.refused) {
+    showNotice(linked.refused, linked.version);
+  } else if (linked) {
+    showNotice("replaying");
+  } else {
+    // A run of the student's own: the last link's notice goes, and so does
+    // the link from the address, so that a reload does not replay it.
+    hideNotice();
+    if (readLink(location.hash)) history.replaceState(null, "", location.href.split("#")[0]);
+  }
   run = new Run({
     elements,
     encode,
@@ -331,26 +359,41 @@ elements.endInput.addEventListener("click", () => {
   elements.input.focus();
 });
 again.addEventListener("click", () => start());
+// A link opened in the tab that shows the page already changes only its
+// fragment: it is replayed as if the page were opened with it.
+addEventListener("hashchange", () => {
+  const read = readLink(location.hash);
+  if (!read) return;
+  linked = read;
+  start();
+});
+
+// The note under the link, as the words it was said in: [name, local].
+let shareNote = null;
+
+function showShareNote(name, local) {
+  shareNote = [name, local];
+  const w = words().share;
+  $("share-note").textContent = w[name] + (local ? ` ${w.localOnly}` : "");
+}
 
 $("copy-link").addEventListener("click", async () => {
-  const note = $("share-note");
   const field = $("link");
-  const address = location.href.split("#")[0];
+  const { address, local } = linkAddress();
   const link = run ? run.session.link(address, stepper.at, stepper.by) : null;
   if (link === null) {
-    note.textContent = words().share.tooLong;
-    announce(note.textContent);
-    return;
+    showShareNote("tooLong", false);
+  } else {
+    field.value = link;
+    try {
+      await navigator.clipboard.writeText(link);
+      showShareNote("copied", local);
+    } catch {
+      field.select();
+      showShareNote("shown", local);
+    }
   }
-  field.value = link;
-  try {
-    await navigator.clipboard.writeText(link);
-    note.textContent = words().share.copied;
-  } catch {
-    field.select();
-    note.textContent = words().share.shown;
-  }
-  announce(note.textContent);
+  announce($("share-note").textContent);
 });
 
 elements.input.inputMode = numberInputMode;

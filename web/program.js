@@ -1,11 +1,12 @@
 // The program: Emscripten's factory (seqlist.js, which the web build makes
 // from the program's sources) and its WebAssembly (seqlist.wasm), compiled
 // once and instantiated afresh for every run, so that each run starts from
-// an empty list. The site fetches the WebAssembly beside the page; the
-// one-file page carries it inside, as a data: URL (the bundler's choice,
-// web/CMakeLists.txt).
+// an empty list. The site fetches the WebAssembly beside the page, of its
+// own build only (its integrity); the one-file page carries it inside, as a
+// data: URL (the bundler's choice, web/CMakeLists.txt).
 import createSeqlist from "built/seqlist.js";
 import wasm from "built/seqlist.wasm";
+import { WASM_INTEGRITY } from "built/wasm_integrity.js";
 
 export const oneFilePage = wasm.startsWith("data:");
 
@@ -19,7 +20,7 @@ function compile() {
   } else if (location.protocol === "file:") {
     compiled = Promise.reject(new Error("file"));
   } else {
-    compiled = fetch(wasm).then((response) => {
+    compiled = fetch(wasm, { integrity: WASM_INTEGRITY }).then((response) => {
       if (!response.ok) throw new Error("wasm");
       // Some servers send the wrong type for .wasm, which streaming refuses.
       return WebAssembly.compileStreaming(response.clone()).catch(() =>

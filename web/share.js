@@ -25,6 +25,8 @@ const EXERCISE = "x="; // an exercise set
 // Far more than a run of the longest batch needs, and short enough for
 // every browser's address bar and a message.
 const MAX_FRAGMENT = 32000;
+// The most of a link's version that a refusal quotes.
+const QUOTED = 8;
 const ENDED = 0;
 const KEY = 1;
 
@@ -147,6 +149,17 @@ export class Exercise {
   }
 }
 
+// The address a link starts with, and whether it opens only on this
+// computer: the page's own, but for the one-file page opened from a file,
+// whose links point to the page's published address where the build
+// knows it (index.html's seqlist-address).
+export function linkAddress() {
+  const own = location.href.split("#")[0];
+  if (location.protocol !== "file:") return { address: own, local: false };
+  const published = document.querySelector('meta[name="seqlist-address"]')?.content;
+  return published ? { address: published, local: false } : { address: own, local: true };
+}
+
 // Link formats: "NAME=" VERSION "." and JSON in base64url.
 function kindOf(by) {
   return by === "line" ? { g: by } : {};
@@ -166,7 +179,11 @@ function readFragment(fragment, prefix) {
   const dot = body.indexOf(".");
   const version = body.slice(0, dot);
   if (dot < 0 || !/^\d+$/.test(version)) return { refused: "malformed" };
-  if (Number(version) !== VERSION) return { refused: "version", version };
+  if (Number(version) !== VERSION) {
+    // Quoted in the refusal, but not at any length.
+    const quoted = version.length > QUOTED ? `${version.slice(0, QUOTED)}…` : version;
+    return { refused: "version", version: quoted };
+  }
   try {
     return { value: JSON.parse(fromBase64Url(body.slice(dot + 1))) };
   } catch {

@@ -1,20 +1,66 @@
 #!/usr/bin/env python3
-"""Writes the site's page from web/index.html, with the style sheet it
-links put inside it, without the style sheet's comments, so that the first
-paint waits for no other file.
+"""Writes the site's page from web/index.html: with the style sheet it links
+put inside it, without the style sheet's comments, so that the first paint
+waits for no other file; with the page's Content-Security-Policy; and with
+the page's published address where the build knows it.
 
-usage: site_file.py INDEX_HTML OUTPUT
+usage: site_file.py INDEX_HTML OUTPUT [ADDRESS]
+
+The policy (a <meta>, since a static host sets no headers) lets the page run
+its own scripts and styles only: the site's files, and the scripts and
+styles inside the page by their hashes; no eval, but WebAssembly; nothing
+from another origin. ADDRESS, where it is given, is the page's published
+address, to which the one-file page's links point (share.js).
+
+SCRIPT is the page's script (page.js), whose hash the page names as its
+integrity: a page runs only the script of its own build, whatever a cache
+holds (index.html's loader tells what happens otherwise).
 """
 
+import base64
+import hashlib
+import html
 import os
 import re
 import sys
 
 STYLE = re.compile(r'<link rel="stylesheet" href="([^"]+)">')
 CSS_COMMENT = re.compile(r"/\*.*?\*/\n?", re.S)
+INLINE_SCRIPT = re.compile(r"<script>(.*?)</script>", re.S)
+PAGE_SCRIPT = '<script src="page.js"></script>'
+INLINE_STYLE = re.compile(r"<style>(.*?)</style>", re.S)
+CHARSET = '<meta charset="utf-8">'
+POLICY = re.compile(r'\s*<meta http-equiv="Content-Security-Policy" content="[^"]*">')
 
 
-def page(source):
+def integrity(path):
+    """The Subresource Integrity of the file at `path`."""
+    with open(path, "rb") as f:
+        return "sha384-" + base64.b64encode(hashlib.sha384(f.read()).digest()).decode()
+
+
+def hashes(pattern, text):
+    return " ".join(
+        "'sha256-" + base64.b64encode(hashlib.sha256(m.group(1).encode()).digest()).decode() + "'"
+        for m in pattern.finditer(text))
+
+
+def with_policy(text):
+    """`text`, a page, with the policy for the scripts and styles it holds
+    now (one it had before goes)."""
+    text = POLICY.sub("", text)
+    policy = ("default-src 'none'; "
+              f"script-src 'self' 'wasm-unsafe-eval' {hashes(INLINE_SCRIPT, text)}; "
+              f"style-src 'self' {hashes(INLINE_STYLE, text)}; "
+              "img-src 'self' data:; connect-src 'self'; manifest-src 'self'; "
+              "worker-src 'self'; base-uri 'none'; form-action 'none'")
+    if text.count(CHARSET) != 1:
+        sys.exit("site_file.py: the page does not say its charset once")
+    meta = f'\n  <meta http-equiv="Content-Security-Policy" content="{policy}">'
+    return text.replace(CHARSET, CHARSET + meta)
+
+
+def page(source, script, address):
     with open(source, encoding="utf-8") as f:
         text = f.read()
 
@@ -25,14 +71,22 @@ def page(source):
     text, styles = STYLE.subn(style, text)
     if styles != 1:
         sys.exit("site_file.py: the page links no style sheet, or more than one")
-    return text
+    if text.count(PAGE_SCRIPT) != 1:
+        sys.exit("site_file.py: the page does not name its script page.js once")
+    text = text.replace(PAGE_SCRIPT, f'<script src="page.js" integrity="{integrity(script)}">'
+                        '</script>')
+    if address:
+        text = text.replace(CHARSET, CHARSET + '\n  <meta name="seqlist-address" content="'
+                            + html.escape(address) + '">')
+    return with_policy(text)
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__.strip().splitlines()[4])
-    source, output = sys.argv[1:3]
-    text = page(source)
+    if len(sys.argv) not in (4, 5):
+        sys.exit(__doc__.strip().splitlines()[6])
+    source, output, script = sys.argv[1:4]
+    address = sys.argv[4] if len(sys.argv) == 5 else ""
+    text = page(source, script, address)
     with open(output, "w", encoding="utf-8") as f:
         f.write(text)
 

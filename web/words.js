@@ -160,12 +160,14 @@ const zh = {
     tooLong: "这道练习太长，放不进链接。",
     copied: "练习链接已复制。打开它的人会先由程序建好这个表，再练习这次调用。",
     shown: "练习链接在下面的框里，可以复制。",
+    localOnly: "它指向这台电脑上的文件，只能在这台电脑上打开。",
   },
   share: {
     practising: (list, call) =>
       `练习：程序已经建好表（${list.length ? list.join(" ") : "空表"}），并调用了 ${call}。`,
     copied: "链接已复制。打开它的人会看到同一次运行。",
     shown: "链接在下面的框里，可以复制。",
+    localOnly: "它指向这台电脑上的文件，只能在这台电脑上打开。",
     tooLong: "这次运行太长，放不进链接。",
     field: "这次运行的链接",
     malformed: "这个链接已损坏，无法重放。页面照常开始。",
@@ -354,6 +356,7 @@ const en = {
       "The exercise link is copied. Whoever opens it has the program build the list, then " +
       "practises the call.",
     shown: "The exercise link is in the box below, to copy.",
+    localOnly: "It points to a file on this computer, and opens only on this computer.",
   },
   share: {
     practising: (list, call) =>
@@ -361,6 +364,7 @@ const en = {
       `and called ${call}.`,
     copied: "The link is copied. Whoever opens it sees this same run.",
     shown: "The link is in the box below, to copy.",
+    localOnly: "It points to a file on this computer, and opens only on this computer.",
     tooLong: "This run is too long to go into a link.",
     field: "The link to this run",
     malformed: "This link is damaged and cannot be replayed. The page starts as usual.",

@@ -89,6 +89,20 @@ class FailureTest(unittest.TestCase):
                 self.assertTrue(shown["visible"], "the page stayed hidden")
                 self.assertIn("没有加载或没有启动", shown["alert"])
 
+    def test_a_script_of_another_build_is_not_run(self):
+        """The page names its script by its integrity: a page.js of another
+        build (an old page from a cache, a new script from the server) runs
+        none of it, and after one fresh load the page says so; nothing of
+        the program starts."""
+        folder = self.site_without()
+        with open(os.path.join(folder, "page.js"), "a", encoding="utf-8") as f:
+            f.write("\n// another build\n")
+        self.engine.get(self.serve(folder))
+        wait_until(lambda: self.engine.script(SHOWN)["alert"], "no alert")
+        self.assertIn("没有加载或没有启动", self.engine.script(SHOWN)["alert"])
+        self.assertEqual(self.engine.script(
+            "return document.getElementById('transcript').textContent;"), "")
+
     def test_without_javascript(self):
         self.engine.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled",
                                            {"value": True})

@@ -144,6 +144,90 @@ class ShareTest(BrowserTestCase):
                 self.assertEqual(page.text(), ASK_COUNT, "part of the link was replayed")
                 page.run_to_the_pause([7])  # the page runs as usual
 
+    def test_a_fragment_that_does_not_decode_never_stops_the_page(self):
+        """A stray "%" in the fragment: the page starts; a link that cannot
+        be read is refused with its message, and anything else is no link."""
+        for link, words in (("#s=1.%", "已损坏"), ("#s=1.%E4%", "已损坏"), ("#100%", ""),
+                            ("#%", "")):
+            with self.subTest(link):
+                page = self.open(f"index.html{link}")
+                self.assertEqual(page.text(), ASK_COUNT)
+                if words:
+                    page.wait(lambda: words in page.script(REPLAYED)["notice"], "no notice")
+                else:
+                    self.assertEqual(page.script(REPLAYED)["notice"], "")
+                page.run_to_the_pause([7])
+
+    def test_a_second_link_in_the_same_tab_is_replayed(self):
+        """Only the fragment changes, as when a link is opened in the tab
+        that shows the page already: the link is replayed all the same."""
+        page = self.open()
+        page.run_to_the_pause([7])
+        session = {"a": ["2\n", "5\n", "6\n", 1], "s": 0}
+        page.script("location.hash = arguments[0];", fragment(session))
+        page.wait(lambda: "已重放" in page.script(REPLAYED)["notice"], "not replayed")
+        self.assertIn(prompt(2) + "6", page.text())
+        self.assertNotIn(prompt(1) + "7", page.text())
+
+    def test_run_again_leaves_the_link_behind(self):
+        """After a replay, "Run again" clears its notice and takes the link
+        from the address, so that a reload starts the student's own run."""
+        session = {"a": ["1\n", "5\n", 1], "s": 0}
+        page = self.open("index.html" + fragment(session), question=None)
+        page.wait(lambda: "已重放" in page.script(REPLAYED)["notice"], "not replayed")
+        page.wait_for_end()
+        page.click("again")
+        page.wait(lambda: page.text() == ASK_COUNT, "no fresh run")
+        self.assertEqual(page.script(REPLAYED)["notice"], "")
+        self.assertEqual(page.script("return location.hash;"), "")
+        self.engine.script("location.reload();")
+        page = Page(self.engine, self.engine.script("return location.href;"))
+        self.assertEqual((page.text(), page.script(REPLAYED)["notice"]), (ASK_COUNT, ""))
+
+    def test_a_refusal_quotes_little_and_step_0_is_the_stepper_s(self):
+        long_version = fragment({"a": ["0\n"], "s": 0}, version=int("7" * 500))
+        page = self.open(f"index.html{long_version}")
+        page.wait(lambda: "版本" in page.script(REPLAYED)["notice"], "no notice")
+        notice = page.script(REPLAYED)["notice"]
+        self.assertIn("（77777777…）", notice)
+        self.assertLess(len(notice), 100)
+        page = self.open("index.html" + fragment({"a": ["3\n", "4\n", "5\n", "6\n"], "s": 0}),
+                         question=None)
+        page.wait(lambda: "已重放" in page.script(REPLAYED)["notice"], "not replayed")
+        shown = page.script(REPLAYED)
+        self.assertEqual(shown["step"], "第 8 步，共 8 步")
+        self.assertIn("停在第 8 步（共 8 步）", shown["notice"])
+
+    def test_the_one_file_page_s_link(self):
+        """From a file, a link opens only on this computer, and says so;
+        where the build knows the page's published address, the link
+        points there."""
+        folder = tempfile.mkdtemp(prefix="一个 folder ")
+        self.addCleanup(shutil.rmtree, folder)
+        local = shutil.copy(PATHS.one_file_page, folder)
+        with open(local, encoding="utf-8") as f:
+            text = f.read()
+        published = local.replace(".html", "-published.html")
+        with open(published, "w", encoding="utf-8") as f:
+            f.write(text.replace('<meta charset="utf-8">', '<meta charset="utf-8">'
+                                 '<meta name="seqlist-address" '
+                                 'content="https://example.org/seqlist/">', 1))
+        for name, starts, note in ((local, "file://", "只能在这台电脑上打开"),
+                                   (published, "https://example.org/seqlist/#s=1.", "")):
+            with self.subTest(starts):
+                page = Page(self.engine, "file://" + name)
+                page.run_to_the_pause([4])
+                page.type("k")
+                page.wait_for_end()
+                page.click("copy-link")
+                page.wait(lambda: page.value("link"), "no link shown")
+                self.assertTrue(page.value("link").startswith(starts), page.value("link"))
+                said = page.script("return document.getElementById('share-note').textContent;")
+                if note:
+                    self.assertIn(note, said)
+                else:
+                    self.assertNotIn("这台电脑", said)
+
     def test_a_replay_that_stops_fitting_stops_and_says_so(self):
         """The link gives the key where the program asks for its second
         number: the replay stops there, with the run as far as it went."""

@@ -34,6 +34,14 @@ LAB_BUDGET_BYTES = 15 * 1000
 PICTURES = (".png", ".ico", ".svg")
 
 
+# Every violation of the page's policy, from its start.
+VIOLATIONS = """
+window.violations = [];
+document.addEventListener("securitypolicyviolation", (event) =>
+  window.violations.push([event.violatedDirective, event.blockedURI, event.sourceFile]));
+"""
+
+
 def gzipped(path):
     with open(path, "rb") as f:
         return len(gzip.compress(f.read(), 9))
@@ -61,6 +69,36 @@ class SiteTest(BrowserTestCase):
                 urls.append(message["params"]["request"]["url"])
         self.assertTrue(urls, "no requests were logged")
         return urls
+
+    def test_the_policy_lets_a_whole_session_run(self):
+        """Under the page's Content-Security-Policy, on the site and the
+        one-file page: a run, the lab, a link replayed and the service
+        worker, with no violation of it; and the policy is the strict one."""
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": VIOLATIONS})
+        for name in ("index.html", "seqlist.html"):
+            with self.subTest(name):
+                page = self.open(name)
+                policy = page.script(
+                    "return document.querySelector("
+                    "'meta[http-equiv=Content-Security-Policy]').content;")
+                for strict in ("default-src 'none'", "'wasm-unsafe-eval'"):
+                    self.assertIn(strict, policy)
+                self.assertNotIn("unsafe-inline", policy)
+                self.assertNotIn("'unsafe-eval'", policy)
+                page.run_the_sample()
+                page.type("k")
+                page.wait_for_end()
+                page.lab_call("InsertList", 1, 9)
+                page.wait(lambda: page.lab_result().startswith("InsertList"), "no result")
+                page.click("copy-link")
+                page.wait(lambda: page.value("link"), "no link")
+                if name == "index.html":
+                    self.engine.async_script(CONTROLLED)
+                    replayed = Page(self.engine, page.value("link"), question=None)
+                    replayed.wait(lambda: "已重放" in self.engine.visible_text("link-notice"),
+                                  "not replayed")
+                    page = replayed
+                self.assertEqual(page.script("return window.violations;"), [])
 
     def test_the_page_loads_nothing_from_another_host(self):
         for url in self.requested(lambda: self.open().run_the_sample()):
@@ -144,6 +182,12 @@ class InstalledTest(BrowserTestCase):
         self.assertEqual([said(s) for s in recorded_steps(page)], sample_steps())
         page.type("k")
         page.wait_for_end()
+        # The download and the installed page's icons, never fetched before.
+        fetched = page.script(
+            "return Promise.all(['seqlist.html', 'icons/icon-512.png', 'icons/maskable-512.png']"
+            "  .map((name) => fetch(name).then((r) => [name, r.status])));")
+        self.assertEqual(fetched, [["seqlist.html", 200], ["icons/icon-512.png", 200],
+                                   ["icons/maskable-512.png", 200]])
 
     def test_a_new_build_replaces_the_kept_one_whole(self):
         folder = self.serve_a_copy()
