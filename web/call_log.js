@@ -41,8 +41,11 @@ export class CallLog {
 
   // --- inside ---
 
+  // A call's item is numbered as the call is, so that the lab's heading,
+  // an item too, is not counted.
   append(call) {
     const item = element("li", call ? "" : "lab-start");
+    if (call) item.value = call.number;
     this.entries.push([item, call]);
     this.draw(item, call);
     this.list.append(item);

@@ -7,7 +7,9 @@
 // - Enter sends the line with "\n"; the line is echoed after the prompt,
 //   when the program starts reading it.
 // - Every character passes as its GBK bytes, tabs and blanks included (a
-//   pasted spreadsheet row "1\t2\t3" stays three numbers).
+//   pasted spreadsheet row "1\t2\t3" stays three numbers), but for the
+//   full-width digits, signs and blanks of a Chinese input method, which
+//   pass as the ASCII ones they are (the box says so).
 // - Ctrl-D on an empty line ends the input: every read that reaches the end
 //   gets nothing, as at a terminal's end of input, until the program stops
 //   reading (the run ends, or one of the lab's calls); on a non-empty line
@@ -23,6 +25,7 @@
 // What the program has taken, in order (each line once, when it starts
 // reading it; each end of input; the key at the pause), goes to
 // `taken(entry)`: the session that a link replays.
+import { halfWidth } from "./operations.js";
 
 // How long the program may read a paste before the page gets a turn: about
 // a frame, so that the page draws and takes keys while a paste is read.
@@ -37,12 +40,14 @@ export class PageConsole {
   // elements: {transcript, input, endInput, pressKey}; encode: text -> GBK
   // bytes; taken({line} | {ended: true} | {key: true}): see above, where
   // `line` is the text with its line end, if it had one; takesInput():
-  // whether the run takes input now.
-  constructor(elements, encode, taken, takesInput) {
+  // whether the run takes input now; said(typed, sent): a line was sent
+  // otherwise than typed (full-width digits).
+  constructor(elements, encode, taken, takesInput, said) {
     this.elements = elements;
     this.encode = encode;
     this.taken = taken;
     this.takesInput = takesInput;
+    this.said = said;
     this.decoder = new TextDecoder("gbk");
     // Input sent and not read yet, oldest first: a line (its GBK bytes
     // not read yet, its text and end, and whether it has been echoed), or
@@ -99,6 +104,14 @@ export class PageConsole {
 
   write(bytes) {
     this.show(bytes);
+  }
+
+  // The page's own line before the output of one of the lab's calls: the
+  // call as C++, on a line of its own. It is drawn, not written: the
+  // transcript's text stays the program's output, and an unfinished line
+  // of it (a refusal's warning has no line end) ends where the head begins.
+  head(label) {
+    this.show({ head: label });
   }
 
   // The program reads nothing more until it reads again: after the run,
@@ -180,9 +193,13 @@ export class PageConsole {
     else this.sendLine(this.elements.input.value, ""); // as a terminal: no line end
   }
 
-  sendLine(line, end) {
-    if (end !== "" || line !== "") this.elements.input.value = "";
-    if (line + end === "") return;
+  // A line as sent: full-width digits and signs, which a Chinese input
+  // method types, go as the ASCII ones they are, and the box says so.
+  sendLine(typed, end) {
+    if (end !== "" || typed !== "") this.elements.input.value = "";
+    if (typed + end === "") return;
+    const line = halfWidth(typed);
+    if (line !== typed) this.said(typed, line);
     this.send({ bytes: this.encode(line + end), line, end, echoed: false });
   }
 
@@ -241,29 +258,52 @@ export class PageConsole {
     this.drawScheduled = false;
     this.lastDraw = performance.now();
     if (this.pending.length === 0) return;
-    let text = "";
-    for (const piece of this.pending) {
-      text += typeof piece === "string" ? piece : this.decoder.decode(piece, { stream: true });
-    }
-    this.pending = [];
     const transcript = this.elements.transcript;
     if (!this.tail || this.tail.parentNode !== transcript) {
       this.finishedLines = document.createElement("div");
       this.tail = document.createTextNode("");
       transcript.replaceChildren(this.finishedLines, this.tail);
     }
+    let text = "";
+    for (const piece of this.pending) {
+      if (piece.head !== undefined) {
+        this.drawLines(text);
+        text = "";
+        this.drawHead(piece.head);
+      } else {
+        text += typeof piece === "string" ? piece : this.decoder.decode(piece, { stream: true });
+      }
+    }
+    this.pending = [];
+    this.drawLines(text);
+  }
+
+  drawLines(text) {
     const lines = (this.tail.data + text).split("\n");
     this.tail.data = lines.pop();
+    for (const line of lines) this.drawBlock(line + "\n");
+  }
+
+  // A head line: what the tail holds ends as a block of its own, without a
+  // line end that the program did not write.
+  drawHead(label) {
+    if (this.tail.data !== "") this.drawBlock(this.tail.data);
+    this.tail.data = "";
+    const head = this.drawBlock("");
+    head.className = "call-head";
+    head.dataset.call = label;
+  }
+
+  drawBlock(text) {
     let group = this.finishedLines.lastElementChild;
-    for (const line of lines) {
-      if (!group || group.childElementCount >= LINES_IN_A_GROUP) {
-        group = document.createElement("div");
-        group.className = "lines";
-        this.finishedLines.append(group);
-      }
-      const block = document.createElement("div");
-      block.textContent = line + "\n";
-      group.append(block);
+    if (!group || group.childElementCount >= LINES_IN_A_GROUP) {
+      group = document.createElement("div");
+      group.className = "lines";
+      this.finishedLines.append(group);
     }
+    const block = document.createElement("div");
+    block.textContent = text;
+    group.append(block);
+    return block;
   }
 }

@@ -16,13 +16,14 @@ export class Lab {
   // elements: {section, operations, result}; words(): the lab's words;
   // describe(call): what a finished call did, in a sentence; said(text):
   // says a result once to a screen reader; inputMode: the argument
-  // fields' keyboard on a phone.
-  constructor(elements, words, { describe, said, inputMode }) {
+  // fields' keyboard on a phone; consoleInput: the console's input box.
+  constructor(elements, words, { describe, said, inputMode, consoleInput }) {
     this.elements = elements;
     this.words = words;
     this.describe = describe;
     this.said = said;
     this.inputMode = inputMode;
+    this.consoleInput = consoleInput;
     this.run = null;
     this.forms = [];
     this.shown = null; // the call whose result is shown
@@ -55,6 +56,11 @@ export class Lab {
       for (const field of form.fields) {
         const name = field.name;
         field.label.textContent = words.label(name, words.parameters[name] ?? name);
+        // Two operations have an index: each field is named with its own.
+        field.input.setAttribute(
+          "aria-label",
+          words.named(form.operation.name, field.label.textContent),
+        );
         if (field.error.textContent) field.error.textContent = words.invalid(name);
       }
     }
@@ -78,6 +84,7 @@ export class Lab {
       input.autocomplete = "off";
       input.spellcheck = false;
       input.id = `lab-${operation.name}-${name}`;
+      input.enterKeyHint = "go";
       const label = element("span", "parameter-name");
       const wrapper = element("label", "parameter");
       wrapper.append(label, input);
@@ -89,10 +96,21 @@ export class Lab {
     const button = element("button", "call", operation.name);
     button.type = "submit";
     button.lang = "en";
+    // `Name(L,` and then each argument with the comma or the closing
+    // parenthesis after it, each kept on one line: the signature wraps
+    // between them only, and no ")" stands on a line of its own.
     const signature = element("code", "signature");
-    signature.append(`${operation.name}(L`);
-    for (const field of fields) signature.append(", ", field.wrapper);
-    signature.append(")");
+    const head = element(
+      "span",
+      "argument-group",
+      `${operation.name}(L${fields.length ? "," : ")"}`,
+    );
+    signature.append(head);
+    fields.forEach((field, k) => {
+      const group = element("span", "argument-group");
+      group.append(field.wrapper, k === fields.length - 1 ? ")" : ",");
+      signature.append(group);
+    });
     node.append(button, signature, ...fields.map((f) => f.error));
     const form = { node, operation, fields, button };
     node.addEventListener("submit", (event) => {
@@ -109,6 +127,9 @@ export class Lab {
       field.input.setAttribute("aria-invalid", String(value === null));
       field.error.textContent = value === null ? this.words().invalid(field.name) : "";
       if (value === null) {
+        // The last result is not this call's.
+        this.shown = null;
+        this.drawResult();
         field.input.focus();
         this.said(field.error.textContent);
         return;
@@ -124,7 +145,10 @@ export class Lab {
     const call = await finished;
     if (!call) return; // another run has begun
     this.show(call);
-    if (form.node.contains(document.activeElement) || document.activeElement === document.body) {
+    // Back to the call's button from the form, or from the console, where
+    // a PutSeqList's batch was typed.
+    const at = document.activeElement;
+    if (form.node.contains(at) || at === document.body || at === this.consoleInput) {
       form.button.focus();
     }
   }

@@ -35,7 +35,9 @@ export class ListView {
     this.step = null;
     this.heading = element("h2");
     this.lengthLine = element("p", "length");
-    this.lengthField = element("output");
+    // Not an <output>: a live region of its own would say a bare number at
+    // every step.
+    this.lengthField = element("span", "length-value");
     this.lengthField.id = "list-length";
     this.lengthLine.append(element("code", "", "L.length"), " = ", this.lengthField);
     this.grid = element("div", "slots");
@@ -105,9 +107,9 @@ export class ListView {
     for (const slot of changed) this.undrawn.add(slot);
     this.drawSome();
     const length = String(state.length);
-    if (length !== this.lengthField.value) {
+    if (length !== this.lengthField.textContent) {
       this.container.dataset.length = length;
-      this.lengthField.value = length;
+      this.lengthField.textContent = length;
       this.stripLength.textContent = `L.length = ${length}`;
     }
     this.lengthLine.classList.toggle("stored", state.lengthStored);

@@ -13,11 +13,22 @@ export const INT_MAX = 2147483647;
 export const isInt = (value) => Number.isInteger(value) && value >= INT_MIN && value <= INT_MAX;
 
 const WHOLE_NUMBER = /^\s*[+-]?\d+\s*$/;
+// What a Chinese input method types for digits, signs and blanks: the
+// full-width forms, and the ideographic space.
+const FULL_WIDTH = /[\uff10-\uff19\uff0b\uff0d\u3000]/g;
+
+// `text` with full-width digits, signs and blanks as the ASCII ones they are.
+export function halfWidth(text) {
+  return text.replace(FULL_WIDTH, (c) =>
+    c === "\u3000" ? " " : String.fromCharCode(c.charCodeAt(0) - 0xfee0),
+  );
+}
 
 // The int that `text` spells, or null.
 export function intOf(text) {
-  if (!WHOLE_NUMBER.test(text)) return null;
-  const value = Number(text.trim());
+  const typed = halfWidth(text);
+  if (!WHOLE_NUMBER.test(typed)) return null;
+  const value = Number(typed.trim());
   return isInt(value) ? value : null;
 }
 

@@ -54,6 +54,8 @@ function announce(text) {
 
 const view = new ListView($("list-view"), $("list-strip"), () => words().view);
 const stepSlots = new StepSlots($("step-slots"), () => words().view);
+// The same row in the lab, under a call's result.
+const labSlots = new StepSlots($("lab-slots"), () => words().view);
 const callLog = new CallLog($("call-log"), () => words().view);
 const frames = new FramesView($("step-frames"), PROGRAM_SOURCE.functions, () => words().stepper);
 const stepper = new Stepper(
@@ -72,14 +74,19 @@ const stepper = new Stepper(
     source: $("source"),
   },
   PROGRAM_SOURCE,
-  [view, stepSlots, frames],
+  [view, stepSlots, labSlots, frames],
   () => words().stepper,
   announce,
 );
 const lab = new Lab(
   { section: $("lab"), operations: $("lab-operations"), result: $("lab-result") },
   () => words().lab,
-  { describe: (call) => callLog.said(call), said: announce, inputMode: numberInputMode },
+  {
+    describe: (call) => callLog.said(call),
+    said: announce,
+    inputMode: numberInputMode,
+    consoleInput: elements.input,
+  },
 );
 const practice = new Practice(
   {
@@ -118,6 +125,7 @@ let run = null; // the run under way, or the one that ended
 let statusWords = ["loading"]; // [name, ...arguments] of the status shown
 let failureWords = null; // [name, ...arguments] of the failure shown
 let noticeWords = null; // [name, ...arguments] of the link's notice shown
+let entryNote = null; // [typed, sent] of the input box's note shown
 // The session that the page's link carries, replayed by the next run: a
 // run shared, or the run that sets up an exercise.
 let linked = readLink(location.hash);
@@ -157,6 +165,7 @@ function showLanguage() {
   practice.relabel();
   view.relabel();
   stepSlots.relabel();
+  labSlots.relabel();
   callLog.relabel();
   lab.relabel();
   exerciseForm.relabel();
@@ -164,6 +173,7 @@ function showLanguage() {
   if (failureWords) showFailure(...failureWords);
   if (noticeWords) showNotice(...noticeWords);
   if (shareNote) showShareNote(...shareNote);
+  if (entryNote) host.halfWidth(...entryNote);
 }
 
 $("language").addEventListener("click", () => {
@@ -239,11 +249,20 @@ const host = {
   waiting(shown, kind) {
     if (kind === "call") {
       say("call", shown.exitStatus);
+      elements.input.placeholder = words().placeholder;
       lab.update();
     } else if (kind === "line") {
       const call = shown.recorder.call;
       if (call && call.name === "PutSeqList") say("element", ...batchPrompt(call));
       else say(call || shown.phase === "lab" ? "line" : "count");
+      // The lab's PutSeqList reads its batch from the console: the student
+      // is taken there, told how many numbers it waits for.
+      if (call && call.fromLab && call.name === "PutSeqList") {
+        const [position, k, n] = batchPrompt(call);
+        elements.input.placeholder = words().lab.batch(position, n - k + 1);
+        elements.input.scrollIntoView({ block: "center" });
+        elements.input.focus();
+      }
     }
   },
 
@@ -297,6 +316,12 @@ const host = {
   failed(kind, what) {
     if (!failureWords) showFailure(kind, what);
   },
+
+  // A line typed with full-width digits went as ASCII: the box says so.
+  halfWidth(typed, sent) {
+    entryNote = [typed, sent];
+    $("entry-note").textContent = words().halfWidth(typed, sent);
+  },
 };
 
 function start() {
@@ -305,6 +330,8 @@ function start() {
   elements.pressKey.hidden = true;
   elements.transcript.replaceChildren();
   elements.input.value = "";
+  entryNote = null;
+  $("entry-note").textContent = "";
   elements.input.disabled = false;
   if (document.activeElement !== $("language")) elements.input.focus();
   say("loading");

@@ -15,6 +15,7 @@
 // page-long parts learn of a new run from the page, through begin(run),
 // once the program has handed over its list.
 import { PageConsole } from "./console.js";
+import { callLabel } from "./operations.js";
 import { ProgramPort } from "./port.js";
 import { runProgram } from "./program.js";
 import { Recorder } from "./recorder.js";
@@ -25,7 +26,7 @@ export class Run {
   // source and its stores (program_source.js); linked: a link's session to
   // replay, or null; host: {begins(run), phase(run), waiting(run, kind),
   // stepped(), callEnded(run, call), calling(), replayed(run, outcome),
-  // failed(kind, what)}.
+  // failed(kind, what), halfWidth(typed, sent)}.
   constructor({ elements, encode, table, linked, host }) {
     this.host = host;
     this.phase = "loading";
@@ -37,6 +38,7 @@ export class Run {
       encode,
       (entry) => this.session.taken(entry),
       () => this.takesInput,
+      (typed, sent) => host.halfWidth(typed, sent),
     );
     this.recorder = new Recorder(table, {
       recorded: () => host.stepped(),
@@ -108,6 +110,7 @@ export class Run {
     const finished = this.port.call(name, args);
     if (!finished) return null;
     this.session.called(name, args);
+    this.console.head(callLabel(name, args));
     this.host.calling();
     return finished;
   }

@@ -14,6 +14,7 @@ const zh = {
   transcript: "程序的输出",
   input: "输入一行，按回车发送",
   placeholder: "在此输入",
+  halfWidth: (typed, sent) => `全角的数字和符号按半角输入：${typed.trim()} → ${sent.trim()}`,
   endInputTitle: "结束输入（同 Ctrl-D）",
   pressKeyTitle: "程序在等待按键：点这里，或按任意键",
   status: {
@@ -126,6 +127,8 @@ const zh = {
   lab: {
     parameters: { n: "个数", index: "位置", e: "元素" },
     label: (name, what) => `${name}（${what}）`,
+    named: (operation, label) => `${operation} 的 ${label}`,
+    batch: (position, left) => `第 ${position} 个数据（还要 ${left} 个）`,
     invalid: (name) => `${name} 必须是 ${INT_MIN} 到 ${INT_MAX} 之间的整数。`,
     busy: "上一次调用还没有结束。",
     result: (written, sentence) => (sentence ? `${written}。${sentence}` : `${written}。`),
@@ -188,6 +191,8 @@ const en = {
   transcript: "The program's output",
   input: "Type a line, Enter sends it",
   placeholder: "type here",
+  halfWidth: (typed, sent) =>
+    `Full-width digits and signs are taken as the ASCII ones: ${typed.trim()} → ${sent.trim()}`,
   endInputTitle: "End the input (as Ctrl-D does)",
   pressKeyTitle: "The program waits for a key: tap here, or press any key",
   status: {
@@ -315,6 +320,8 @@ const en = {
   lab: {
     parameters: { n: "count", index: "position", e: "element" },
     label: (name, what) => `${name} (${what})`,
+    named: (operation, label) => `${label} of ${operation}`,
+    batch: (position, left) => `number ${position} (${left} to go)`,
     invalid: (name) => `${name} must be a whole number from ${INT_MIN} to ${INT_MAX}.`,
     busy: "The last call has not ended yet.",
     result: (written, sentence) => (sentence ? `${written}. ${sentence}` : `${written}.`),
