@@ -3,6 +3,7 @@
 // of the program's operations with its number of int arguments), made into
 // an exercise link (share.js), shown and copied.
 import { INT_MAX, INT_MIN, intOf } from "./operations.js";
+import { LinkBox } from "./link_box.js";
 import { Exercise, linkAddress } from "./share.js";
 
 // A call as C++ writes it: `InsertList(L, 2, 7)`.
@@ -13,10 +14,9 @@ export class ExerciseForm {
   // words; by(): the stepper's kind of step; announce(text): says it once.
   constructor(elements, words, { by, announce }) {
     this.elements = elements;
-    this.words = words;
     this.by = by;
-    this.announce = announce;
     this.run = null;
+    this.box = new LinkBox({ field: elements.link, note: elements.note }, words, announce);
     elements.form.addEventListener("submit", (event) => {
       event.preventDefault();
       this.make();
@@ -27,6 +27,10 @@ export class ExerciseForm {
     this.run = run;
   }
 
+  relabel() {
+    this.box.relabel();
+  }
+
   // --- inside ---
 
   make() {
@@ -34,7 +38,9 @@ export class ExerciseForm {
     const texts = e.list.value.trim() === "" ? [] : e.list.value.trim().split(/\s+/);
     const list = texts.map(intOf);
     const limit = this.run?.record?.batchLimit ?? 0;
-    if (list.includes(null) || list.length > limit) return this.refuse(e.list, "badList");
+    if (list.includes(null) || list.length > limit) {
+      return this.refuse(e.list, "badList", limit, INT_MIN, INT_MAX);
+    }
     const call = this.callOf(e.call.value);
     if (!call) return this.refuse(e.call, "badCall");
     const { address, local } = linkAddress();
@@ -42,14 +48,7 @@ export class ExerciseForm {
     if (link === null) return this.refuse(e.list, "tooLong");
     e.list.removeAttribute("aria-invalid");
     e.call.removeAttribute("aria-invalid");
-    e.link.value = link;
-    navigator.clipboard.writeText(link).then(
-      () => this.say("copied", local),
-      () => {
-        e.link.select();
-        this.say("shown", local);
-      },
-    );
+    this.box.show(link, local);
   }
 
   // [name, ...args] of a call of one of the program's operations, or null.
@@ -63,26 +62,9 @@ export class ExerciseForm {
     return [operation.name, ...args];
   }
 
-  refuse(field, name) {
+  refuse(field, name, ...args) {
     field.setAttribute("aria-invalid", "true");
-    this.elements.link.value = "";
     field.focus();
-    this.say(name, false);
-  }
-
-  // The note, and said once; again in another language (relabel).
-  say(name, local) {
-    this.note = [name, local];
-    this.relabel();
-    this.announce(this.elements.note.textContent);
-  }
-
-  relabel() {
-    if (!this.note) return;
-    const [name, local] = this.note;
-    const w = this.words();
-    const limit = this.run?.record?.batchLimit ?? 0;
-    const text = name === "badList" ? w.badList(limit, INT_MIN, INT_MAX) : w[name];
-    this.elements.note.textContent = text + (local ? ` ${w.localOnly}` : "");
+    this.box.refuse(name, ...args);
   }
 }

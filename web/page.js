@@ -8,6 +8,7 @@ import { FramesView } from "./frames_view.js";
 import { gbkEncoder } from "./gbk.js";
 import { Lab } from "./lab.js";
 import { setLanguage, shownLanguage } from "./language.js";
+import { LinkBox } from "./link_box.js";
 import { ListView } from "./list_view.js";
 import { batchPrompt, callLabel } from "./operations.js";
 import { Practice } from "./practice.js";
@@ -172,7 +173,7 @@ function showLanguage() {
   say(...statusWords);
   if (failureWords) showFailure(...failureWords);
   if (noticeWords) showNotice(...noticeWords);
-  if (shareNote) showShareNote(...shareNote);
+  shareBox.relabel();
   if (entryNote) host.halfWidth(...entryNote);
 }
 
@@ -395,32 +396,17 @@ addEventListener("hashchange", () => {
   start();
 });
 
-// The note under the link, as the words it was said in: [name, local].
-let shareNote = null;
-
-function showShareNote(name, local) {
-  shareNote = [name, local];
-  const w = words().share;
-  $("share-note").textContent = w[name] + (local ? ` ${w.localOnly}` : "");
-}
-
-$("copy-link").addEventListener("click", async () => {
-  const field = $("link");
+// The run's link, made with 复制链接 (copy link).
+const shareBox = new LinkBox(
+  { field: $("link"), note: $("share-note") },
+  () => words().share,
+  announce,
+);
+$("copy-link").addEventListener("click", () => {
   const { address, local } = linkAddress();
   const link = run ? run.session.link(address, stepper.at, stepper.by) : null;
-  if (link === null) {
-    showShareNote("tooLong", false);
-  } else {
-    field.value = link;
-    try {
-      await navigator.clipboard.writeText(link);
-      showShareNote("copied", local);
-    } catch {
-      field.select();
-      showShareNote("shown", local);
-    }
-  }
-  announce($("share-note").textContent);
+  if (link === null) shareBox.refuse("tooLong");
+  else shareBox.show(link, local);
 });
 
 elements.input.inputMode = numberInputMode;
