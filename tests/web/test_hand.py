@@ -12,13 +12,6 @@ from browser_page import ENTER
 from page_runs import LabTestCase, fragment, main
 from transcript import ACCESS_WARNING, ASK_COUNT, prompt
 
-# Whether an element is wholly on the screen.
-ON_SCREEN = """
-const r = document.getElementById(arguments[0]).getBoundingClientRect();
-return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 &&
-       r.right <= innerWidth;
-"""
-
 # The middle of the element that a selector finds, where a finger taps it.
 MIDDLE = """
 const r = document.querySelector(arguments[0]).getBoundingClientRect();
@@ -45,9 +38,6 @@ class HandTest(LabTestCase):
             self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
                                         {"type": kind, "touchPoints": points})
 
-    def on_screen(self, element_id):
-        return self.engine.script(ON_SCREEN, element_id)
-
     def test_a_call_tapped_on_a_phone(self):
         """On a 360x640 phone, after a tap on an operation, its result and
         the list's slots are on the screen together, without scrolling; no
@@ -63,7 +53,7 @@ class HandTest(LabTestCase):
         page.wait(lambda: page.lab_result().startswith("InsertList(L, 1, 9) → 1"), "no result")
         page.view()
         for part in ("lab-result", "lab-slots"):
-            self.assertTrue(self.on_screen(part), f"{part} is not on the screen")
+            self.assertTrue(page.on_screen(part), f"{part} is not on the screen")
         self.assertIn("L.length = 7", self.engine.visible_text("lab-slots"))
         # Each argument with its comma, the last with its parenthesis, on one line.
         broken = page.script(
@@ -90,7 +80,7 @@ class HandTest(LabTestCase):
         page.lab_call("PutSeqList", 2)
         page.expect(prompt(7))
         page.wait(lambda: self.engine.active_id() == "entry", "the input box has no focus")
-        self.assertTrue(self.on_screen("entry"), page.script(
+        self.assertTrue(page.on_screen("entry"), page.script(
             "return [JSON.stringify(document.getElementById('entry').getBoundingClientRect()),"
             " innerHeight, innerWidth];"))
         self.assertIn("还要 2 个", page.script(

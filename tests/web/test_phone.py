@@ -16,12 +16,6 @@ from page_runs import PATHS, main
 from serve_site import SiteServer
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, prompt
 
-ON_SCREEN = """
-const r = document.getElementById(arguments[0]).getBoundingClientRect();
-return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 &&
-       r.right <= innerWidth;
-"""
-
 # What the row beside the stepper's controls shows: the length, and each
 # of its slots as [position, value, marked as stored].
 STEP_SLOTS = """
@@ -60,16 +54,13 @@ class PhoneTest(BrowserTestCase):
     def setUp(self):
         self.phone()
 
-    def on_screen(self, element_id):
-        return self.engine.script(ON_SCREEN, element_id)
-
     def assert_no_horizontal_scroll(self):
         widths = self.engine.script("return [document.documentElement.scrollWidth, innerWidth];")
         self.assertLessEqual(widths[0], widths[1])
 
     def test_a_run_on_a_phone(self):
         page = self.open()
-        self.assertTrue(self.on_screen("entry"), "no input at the first question")
+        self.assertTrue(page.on_screen("entry"), "no input at the first question")
         self.assertEqual(page.script("return document.getElementById('entry').inputMode;"),
                          "numeric")
         self.assertEqual(page.script(
@@ -80,15 +71,15 @@ class PhoneTest(BrowserTestCase):
         page.answer(ASK_COUNT, "5")
         for position in range(1, 6):
             page.expect(prompt(position))
-            self.assertTrue(self.on_screen("entry"), f"no input at prompt {position}")
+            self.assertTrue(page.on_screen("entry"), f"no input at prompt {position}")
             page.type(f"{position}" + ENTER)
         page.expect(PAUSE)
         page.view()
         self.assert_no_horizontal_scroll()
-        self.assertTrue(self.on_screen("list-strip"), "the list is not beside the console")
+        self.assertTrue(page.on_screen("list-strip"), "the list is not beside the console")
         self.assertIn("[ 1 2 0 3 4 5 ]", self.engine.visible_text("list-strip"))
-        self.assertTrue(self.on_screen("entry"), "the console's last line is not on the screen")
-        self.assertTrue(self.on_screen("press-key"), "no button to tap at the pause")
+        self.assertTrue(page.on_screen("entry"), "the console's last line is not on the screen")
+        self.assertTrue(page.on_screen("press-key"), "no button to tap at the pause")
         page.click("press-key")
         page.wait_for_end()
 
@@ -102,8 +93,8 @@ class PhoneTest(BrowserTestCase):
         # The student scrolls to the stepper, and moves it.
         page.script("document.getElementById('stepper').scrollIntoView({block: 'start'});")
         page.go_to_step(10)  # halfway through the shift: data[3] = 3
-        self.assertTrue(self.on_screen("step-slots"), "the step's slots are out of view")
-        self.assertTrue(self.on_screen("step-back"))
+        self.assertTrue(page.on_screen("step-slots"), "the step's slots are out of view")
+        self.assertTrue(page.on_screen("step-back"))
         row = page.script(STEP_SLOTS)
         self.assertEqual(row["length"], "L.length = 5")
         self.assertIn([4, "3", True], row["slots"])
@@ -112,8 +103,8 @@ class PhoneTest(BrowserTestCase):
         # Scrolled down to the end of the source, the controls and the slots stay.
         page.script("document.getElementById('source').scrollIntoView({block: 'end'});")
         time.sleep(0.1)
-        self.assertTrue(self.on_screen("step-slots"), "the slots scrolled away with the source")
-        self.assertTrue(self.on_screen("step-forward"))
+        self.assertTrue(page.on_screen("step-slots"), "the slots scrolled away with the source")
+        self.assertTrue(page.on_screen("step-forward"))
 
     def test_a_line_its_frames_and_the_slots_in_view_together(self):
         """Line by line at 360 px, inside the insertion: the line, the call
@@ -133,7 +124,7 @@ class PhoneTest(BrowserTestCase):
             page.script(f"document.getElementById('source').scrollIntoView({{block: '{where}'}});")
             time.sleep(0.1)
             for part in ("step-store", "step-frames", "step-slots"):
-                self.assertTrue(self.on_screen(part), f"{part} is out of view ({where})")
+                self.assertTrue(page.on_screen(part), f"{part} is out of view ({where})")
         self.assert_no_horizontal_scroll()
         self.assertEqual(page.script(SIDEWAYS), [])
 

@@ -237,10 +237,7 @@ class PhonePracticeTest(PracticeTestCase):
         self.assertEqual(len(sizes), 8)
         self.assertTrue(all(w >= 44 and h >= 44 for w, h in sizes), sizes)
         for part in ("practice-question", "practice-slots", "practice-answer"):
-            self.assertTrue(page.script(
-                "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-                "return r.top >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;", part),
-                f"{part} is out of view")
+            self.assertTrue(page.on_screen(part), f"{part} is out of view")
         self.assertLessEqual(*page.script(
             "return [document.documentElement.scrollWidth, innerWidth];"))
 

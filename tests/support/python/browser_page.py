@@ -95,6 +95,13 @@ return {
 };
 """
 
+# Whether the element of id arguments[0] is wholly on the screen.
+ON_SCREEN = """
+const r = document.getElementById(arguments[0]).getBoundingClientRect();
+return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 &&
+       r.right <= innerWidth;
+"""
+
 # Moves the stepper's slider to step arguments[0], as a student drags it;
 # returns the number of steps.
 GO_TO_STEP = """
@@ -207,6 +214,9 @@ class Page:
 
     def displayed(self, element_id):
         return self.engine.displayed(element_id)
+
+    def on_screen(self, element_id):
+        return self.script(ON_SCREEN, element_id)
 
     def view(self):
         """The view's state, once the stepper has drawn the latest step."""
