@@ -15,8 +15,10 @@ export class FramesView {
     this.event = undefined;
   }
 
+  // Shown with the lines only: with the stores it waits, and draws the
+  // step it is switched to.
   showStep(state, step, changed, moment) {
-    if (moment.event === this.event) return;
+    if (moment.by !== "line" || moment.event === this.event) return;
     this.event = moment.event;
     this.draw();
   }

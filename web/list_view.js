@@ -31,6 +31,8 @@ export class ListView {
     this.record = null; // what the program handed over: capacity, batchLimit
     this.undrawn = new Set();
     this.frame = 0; // the frame that draws more of the undrawn slots
+    this.moveFrame = 0; // the frame that shows a shifted value moving
+    this.reduced = matchMedia("(prefers-reduced-motion: reduce)");
     this.state = null; // the StepState last shown
     this.step = null;
     this.heading = element("h2");
@@ -128,12 +130,19 @@ export class ListView {
   // A shift's store, stepped to: its value moves from its slot to the next
   // one, unless the reader asks for less motion (then the two slots'
   // marks, "from" and "stored", say it).
+  // Measured at the next frame, whose layout that reads then, not in the
+  // step itself.
   showMove(from, to) {
-    if (matchMedia("(prefers-reduced-motion: reduce)").matches) return;
+    if (this.reduced.matches) return;
     this.drawSlot(from);
     this.drawSlot(to);
     this.undrawn.delete(from);
     this.undrawn.delete(to);
+    cancelAnimationFrame(this.moveFrame);
+    this.moveFrame = requestAnimationFrame(() => this.move(from, to));
+  }
+
+  move(from, to) {
     const source = this.slots[from].getBoundingClientRect();
     const target = this.slots[to].getBoundingClientRect();
     const grid = this.grid.getBoundingClientRect();

@@ -199,7 +199,7 @@ export class Stepper {
     const event = this.event();
     const step = this.steps[this.state.at - 1] ?? null;
     this.markLine(event, now);
-    const moment = { event, single };
+    const moment = { event, single, by: this.by };
     for (const view of this.views) view.showStep(this.state, step, changed, moment);
     this.showControls();
   }
