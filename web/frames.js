@@ -6,19 +6,20 @@
 // scope: a local shows once its scope has begun and goes when it ends.
 
 // The ints of a line event, named as in the source: {name, text}, where an
-// optional that holds no value is std::nullopt. Every int shows whole,
+// optional (its probe's local marked "?") that holds no value is
+// std::nullopt. Every int shows whole,
 // -2147483648 too: a probe hands over whether an optional has a value
 // apart from the value.
 function intsOf(line) {
   const ints = [];
   let k = 0;
-  for (const { name, type } of line.probe.locals) {
-    if (type === "optional") {
+  for (const local of line.probe.locals) {
+    if (local.endsWith("?")) {
       const has = line.values[k++];
       const value = line.values[k++];
-      ints.push({ name, text: has ? String(value) : "std::nullopt" });
+      ints.push({ name: local.slice(0, -1), text: has ? String(value) : "std::nullopt" });
     } else {
-      ints.push({ name, text: String(line.values[k++]) });
+      ints.push({ name: local, text: String(line.values[k++]) });
     }
   }
   return ints;

@@ -23,13 +23,14 @@ is initialised (a local without an initialiser is refused). A statement
 that is the body of an if or a loop without braces is refused too, since a
 probe before it would change what the body is.
 
-TABLE is JSON: {"probes": [{file, line, function, kind, locals: [{name,
-type ("int" or "optional")}], body} ...], "functions": {name: {file, list:
-{name, byReference} or null}}}; a probe's number is its place in "probes",
-and its values come in the order of its locals, an optional taking two. Its
-kind is "test" (a loop's condition), "guard" (an if whose body returns: a
-refusal) or "statement"; a test's and a guard's body is the [first, last]
-lines of the body it decides on.
+TABLE is JSON: {"probes": [{line, function, locals, kind, body} ...],
+"functions": {name: {file, list: {name, byReference} or null}}}; a probe's
+number is its place in "probes", its file its function's, and its values
+come in the order of its locals, each an int's name, or an optional's name
+and "?", which takes two values. A probe of a statement has no kind; one
+of a loop's condition has the kind "test", of an if whose body returns (a
+refusal) "guard", and both have the [first, last] lines of the body they
+decide on as their body.
 """
 
 import json
@@ -133,9 +134,10 @@ class Probes:
         if len(values) > VALUES:
             fail(f"{file}:{line}: more than {VALUES} values in scope")
         values += ["0"] * (VALUES - len(values))
-        probe = {"file": file, "line": line, "function": function, "kind": kind,
-                 "locals": [{"name": n, "type": t} for n, t in scope]}
-        if body:
+        probe = {"line": line, "function": function,
+                 "locals": [n + ("?" if t == "optional" else "") for n, t in scope]}
+        if kind != "statement":
+            probe["kind"] = kind
             probe["body"] = body
         self.probes.append(probe)
         return f"PortLine({number}, {', '.join(values)})"

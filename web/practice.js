@@ -39,8 +39,8 @@ function storeOf(text) {
 // program worked out, and with the lines, a loop's test or a guard.
 function questionOf(event, byLine) {
   if (event.kind === "store") return worksOut(event) ? { kind: "store", event } : null;
-  const kind = event.probe.kind;
-  return byLine && (kind === "test" || kind === "guard") ? { kind, event } : null;
+  const kind = event.probe.kind; // "test", "guard", or none for a statement
+  return byLine && kind ? { kind, event } : null;
 }
 
 export class Practice {

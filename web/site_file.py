@@ -1,31 +1,29 @@
 #!/usr/bin/env python3
 """Writes the site's page from web/index.html: with the style sheet it links
-put inside it, without the style sheet's comments, so that the first paint
-waits for no other file; with the page's Content-Security-Policy; and with
-the page's published address where the build knows it.
+put inside it, as STYLE (the sheet minified by the build), so that the
+first paint waits for no other file; with the page's
+Content-Security-Policy; with its script's integrity; and with the page's
+published address where the build knows it.
 
-usage: site_file.py INDEX_HTML OUTPUT [ADDRESS]
+usage: site_file.py INDEX_HTML STYLE OUTPUT SCRIPT [ADDRESS]
 
 The policy (a <meta>, since a static host sets no headers) lets the page run
 its own scripts and styles only: the site's files, and the scripts and
 styles inside the page by their hashes; no eval, but WebAssembly; nothing
-from another origin. ADDRESS, where it is given, is the page's published
-address, to which the one-file page's links point (share.js).
-
-SCRIPT is the page's script (page.js), whose hash the page names as its
-integrity: a page runs only the script of its own build, whatever a cache
-holds (index.html's loader tells what happens otherwise).
+from another origin. SCRIPT is the page's script (page.js), whose hash the
+page names as its integrity: a page runs only the script of its own build,
+whatever a cache holds (index.html's loader tells what happens otherwise).
+ADDRESS, where it is given, is the page's published address, to which the
+one-file page's links point (share.js).
 """
 
 import base64
 import hashlib
 import html
-import os
 import re
 import sys
 
 STYLE = re.compile(r'<link rel="stylesheet" href="([^"]+)">')
-CSS_COMMENT = re.compile(r"/\*.*?\*/\n?", re.S)
 INLINE_SCRIPT = re.compile(r"<script>(.*?)</script>", re.S)
 PAGE_SCRIPT = '<script src="page.js"></script>'
 INLINE_STYLE = re.compile(r"<style>(.*?)</style>", re.S)
@@ -60,15 +58,12 @@ def with_policy(text):
     return text.replace(CHARSET, CHARSET + meta)
 
 
-def page(source, script, address):
+def page(source, sheet, script, address):
     with open(source, encoding="utf-8") as f:
         text = f.read()
-
-    def style(match):
-        with open(os.path.join(os.path.dirname(source), match.group(1)), encoding="utf-8") as f:
-            return "<style>\n" + CSS_COMMENT.sub("", f.read()) + "</style>"
-
-    text, styles = STYLE.subn(style, text)
+    with open(sheet, encoding="utf-8") as f:
+        inside = "<style>" + f.read().strip() + "</style>"
+    text, styles = STYLE.subn(lambda _: inside, text)
     if styles != 1:
         sys.exit("site_file.py: the page links no style sheet, or more than one")
     if text.count(PAGE_SCRIPT) != 1:
@@ -82,11 +77,11 @@ def page(source, script, address):
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) not in (5, 6):
         sys.exit(__doc__.strip().splitlines()[6])
-    source, output, script = sys.argv[1:4]
-    address = sys.argv[4] if len(sys.argv) == 5 else ""
-    text = page(source, script, address)
+    source, sheet, output, script = sys.argv[1:5]
+    address = sys.argv[5] if len(sys.argv) == 6 else ""
+    text = page(source, sheet, script, address)
     with open(output, "w", encoding="utf-8") as f:
         f.write(text)
 

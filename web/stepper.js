@@ -291,9 +291,11 @@ export class Stepper {
     );
   }
 
-  // The file of an event's line: its probe's, or for a store, the list's.
+  // The file of an event's line: its probe's function's, or for a store,
+  // the list's.
   fileOf(event) {
-    return event.kind === "line" ? event.probe.file : this.table.sources[0].file;
+    const name = event.kind === "line" ? event.probe.function : null;
+    return this.table.functions[name]?.file ?? this.table.sources[0].file;
   }
 
   lineText(event) {
