@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the site's page from web/index.html: with the style sheet it links
-put inside it, as STYLE (the sheet minified by the build), so that the
-first paint waits for no other file; with the page's
-Content-Security-Policy; with its script's integrity; and with the page's
-published address where the build knows it.
+put inside it, so that the first paint waits for no other file, and its
+inline scripts and style minified by ESBUILD (esbuild), and its lines
+without their indentation; with the page's Content-Security-Policy; with
+its script's integrity; and with the page's published address where the
+build knows it.
 
-usage: site_file.py INDEX_HTML STYLE OUTPUT SCRIPT [ADDRESS]
+usage: site_file.py INDEX_HTML OUTPUT SCRIPT ESBUILD [ADDRESS]
 
 The policy (a <meta>, since a static host sets no headers) lets the page run
 its own scripts and styles only: the site's files, and the scripts and
@@ -20,7 +21,9 @@ one-file page's links point (share.js).
 import base64
 import hashlib
 import html
+import os
 import re
+import subprocess
 import sys
 
 STYLE = re.compile(r'<link rel="stylesheet" href="([^"]+)">')
@@ -28,6 +31,7 @@ INLINE_SCRIPT = re.compile(r"<script>(.*?)</script>", re.S)
 PAGE_SCRIPT = '<script src="page.js"></script>'
 INLINE_STYLE = re.compile(r"<style>(.*?)</style>", re.S)
 CHARSET = '<meta charset="utf-8">'
+INDENTATION = re.compile(r"^[ \t]+", re.M)
 POLICY = re.compile(r'\s*<meta http-equiv="Content-Security-Policy" content="[^"]*">')
 
 
@@ -54,34 +58,48 @@ def with_policy(text):
               "worker-src 'self'; base-uri 'none'; form-action 'none'")
     if text.count(CHARSET) != 1:
         sys.exit("site_file.py: the page does not say its charset once")
-    meta = f'\n  <meta http-equiv="Content-Security-Policy" content="{policy}">'
+    meta = f'\n<meta http-equiv="Content-Security-Policy" content="{policy}">'
     return text.replace(CHARSET, CHARSET + meta)
 
 
-def page(source, sheet, script, address):
+def minified(esbuild, code, loader):
+    """`code` (JavaScript or CSS, as `loader` says) minified by esbuild."""
+    return subprocess.run([esbuild, "--minify", f"--loader={loader}", "--log-level=warning"],
+                          input=code, check=True, capture_output=True, text=True).stdout.strip()
+
+
+def page(source, script, esbuild, address):
     with open(source, encoding="utf-8") as f:
         text = f.read()
-    with open(sheet, encoding="utf-8") as f:
-        inside = "<style>" + f.read().strip() + "</style>"
-    text, styles = STYLE.subn(lambda _: inside, text)
+
+    def style(match):
+        with open(os.path.join(os.path.dirname(source), match.group(1)), encoding="utf-8") as f:
+            return "<style>" + minified(esbuild, f.read(), "css") + "</style>"
+
+    text, styles = STYLE.subn(style, text)
     if styles != 1:
         sys.exit("site_file.py: the page links no style sheet, or more than one")
+    text = INLINE_SCRIPT.sub(
+        lambda m: "<script>" + minified(esbuild, m.group(1), "js") + "</script>", text)
+    # Indentation is the source's layout only: no line of the page is inside
+    # a <pre> or a text that keeps its blanks.
+    text = INDENTATION.sub("", text)
     if text.count(PAGE_SCRIPT) != 1:
         sys.exit("site_file.py: the page does not name its script page.js once")
     text = text.replace(PAGE_SCRIPT, f'<script src="page.js" integrity="{integrity(script)}">'
                         '</script>')
     if address:
-        text = text.replace(CHARSET, CHARSET + '\n  <meta name="seqlist-address" content="'
+        text = text.replace(CHARSET, CHARSET + '\n<meta name="seqlist-address" content="'
                             + html.escape(address) + '">')
     return with_policy(text)
 
 
 def main():
     if len(sys.argv) not in (5, 6):
-        sys.exit(__doc__.strip().splitlines()[6])
-    source, sheet, output, script = sys.argv[1:5]
+        sys.exit(__doc__.strip().splitlines()[7])
+    source, output, script, esbuild = sys.argv[1:5]
     address = sys.argv[5] if len(sys.argv) == 6 else ""
-    text = page(source, sheet, script, address)
+    text = page(source, script, esbuild, address)
     with open(output, "w", encoding="utf-8") as f:
         f.write(text)
 
