@@ -146,7 +146,7 @@ export class Recorder {
       storeInBlock: 0,
       firstGuard: null,
       lengthBefore: this.latest ? this.latest.length : 0,
-      caller: this.lab ? null : this.caller, // the driver's line that calls it; null: the lab
+      caller: this.caller, // the driver's line that calls it; null in the lab
       fromLab: this.lab,
     };
     this.calls.push(this.call);

@@ -35,7 +35,7 @@ export class StepState {
   // `call` (the call that runs at that moment, or null), which is the
   // moment of that step itself where `atStore`; returns the slots whose
   // value, place (inside the list or not), mark or storing changed.
-  moveTo(steps, target, call = steps[target - 1]?.call ?? null, atStore = true) {
+  moveTo(steps, target, call, atStore) {
     const changed = new Set();
     const lengthBefore = this.length;
     this.work = 0;
