@@ -15,13 +15,17 @@
 // that someone else installed (a sanitizer's, say) is left in place.
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX
 #include <termios.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "console.h"
+#include "console_key_posix.h"
 #include "console_stdio.h"
 #include "console_wait_posix.h"
 #include "messages.h"
@@ -153,19 +157,67 @@ void RestoreAndStop(int signal_number) {
   errno = saved_errno;
 }
 
-// Reads one byte from fd: a key, or nothing at the end of the input or on
-// a read error. Input left in non-blocking mode is waited for.
-void ReadOneKey(int fd) {
-  unsigned char key = 0;
+// How long the rest of a key may take to arrive after its first byte, and
+// the most bytes a key is read to. Over ssh the rest has been seen to come
+// up to 80 ms later. A key whose bytes come together ends the pause as soon
+// as they are read; only a lone Esc waits this long, since no one can tell
+// it from the start of a sequence whose rest is late.
+constexpr std::int64_t kKeyRestMilliseconds = 200;
+constexpr std::size_t kLongestKey = 16;
+
+std::int64_t MillisecondsNow() {
+  constexpr std::int64_t kPerSecond = 1000;
+  constexpr long kNanosecondsEach = 1000000;
+  struct timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (static_cast<std::int64_t>(now.tv_sec) * kPerSecond) + (now.tv_nsec / kNanosecondsEach);
+}
+
+// Reads what fd has into key[count...], adding to count. Returns false at
+// the end of the input, on a read error, and when `deadline` (a time of
+// MillisecondsNow, or -1 for none) passes first. Input left in non-blocking
+// mode is waited for.
+bool ReadMore(int fd, unsigned char* key, std::size_t& count, std::int64_t deadline) {
   for (;;) {
-    if (read(fd, &key, 1) >= 0) {
-      return;
+    if (deadline >= 0) {
+      const std::int64_t left = deadline - MillisecondsNow();
+      const int ready = left > 0 ? WaitForInputWithin(fd, static_cast<int>(left)) : 0;
+      if (ready < 0 && errno == EINTR) {
+        continue;
+      }
+      if (ready <= 0) {
+        return false;
+      }
+    }
+    const ssize_t read_bytes = read(fd, key + count, kLongestKey - count);
+    if (read_bytes > 0) {
+      count += static_cast<std::size_t>(read_bytes);
+      return true;
+    }
+    if (read_bytes == 0) {
+      return false;
     }
     if (NoDataYet(errno)) {
-      WaitForInput(fd);
+      if (deadline < 0) {
+        WaitForInput(fd);
+      }
     } else if (errno != EINTR) {
-      return;
+      return false;
     }
+  }
+}
+
+// Reads one key press from fd: its first byte, for as long as it takes,
+// and the rest of the key that byte begins, for a short while. Ends, too,
+// at the end of the input or on a read error.
+void ReadOneKey(int fd) {
+  unsigned char key[kLongestKey] = {};
+  std::size_t count = 0;
+  if (!ReadMore(fd, key, count, -1)) {
+    return;
+  }
+  const std::int64_t deadline = MillisecondsNow() + kKeyRestMilliseconds;
+  while (KeyLength(key, count) == 0 && count < kLongestKey && ReadMore(fd, key, count, deadline)) {
   }
 }
 
@@ -174,10 +226,10 @@ void ShowPrompt() {
   ConsoleFlush(ConsoleOutput());
 }
 
-// Shows the prompt and waits for one key press on the terminal at fd. Keys
-// typed before the prompt showed are discarded, and so is whatever else the
-// key sent (the rest of an arrow key's sequence, say). Key mode comes before
-// the prompt, so that a key pressed as soon as the prompt shows counts.
+// Shows the prompt and waits for one key press on the terminal at fd, all
+// of the key's bytes. Keys typed before the prompt showed are discarded,
+// and so is whatever came after the key. Key mode comes before the prompt,
+// so that a key pressed as soon as the prompt shows counts.
 void WaitForKey(int fd) {
   if (tcgetattr(fd, &saved_mode) != 0) {
     ShowPrompt();

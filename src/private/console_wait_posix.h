@@ -33,6 +33,17 @@ inline void WaitFor(int fd, short events) {
 // Waits until fd has data, its end, or an error to read.
 inline void WaitForInput(int fd) { WaitFor(fd, POLLIN); }
 
+// Waits as WaitForInput does, but for at most `milliseconds`; returns
+// poll's result: above 0 once fd is ready, 0 when the time is up, below 0
+// with errno set (EINTR: a signal interrupted the wait, and the caller
+// counts the time left itself).
+inline int WaitForInputWithin(int fd, int milliseconds) {
+  struct pollfd wanted = {};
+  wanted.fd = fd;
+  wanted.events = POLLIN;
+  return poll(&wanted, 1, milliseconds);
+}
+
 // Waits until fd takes more bytes, or has an error to report.
 inline void WaitForOutput(int fd) { WaitFor(fd, POLLOUT); }
 

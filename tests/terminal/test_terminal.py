@@ -12,6 +12,7 @@ Usage: test_terminal.py SEQLIST
 import ctypes
 import fcntl
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -38,9 +39,17 @@ def answer_to_pause(terminal):
     answer_to_the_pause(terminal, [10, 20, 30])
 
 
-def pending_input(fd):
-    """How many typed bytes wait in the terminal's input queue."""
-    return int.from_bytes(fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4), sys.byteorder)
+def next_line_read(terminal):
+    """What the next program to read the terminal, a shell, would read as
+    its next line once Enter is pressed."""
+    terminal.type(b"\r")
+    ready, _, _ = select.select([terminal.slave], [], [], TIMEOUT_SECONDS)
+    return os.read(terminal.slave, 4096) if ready else b""
+
+
+def split(key):
+    """A key's bytes in two parts: its first byte, and the rest."""
+    return [key[:1], key[1:]]
 
 
 class PauseTest(TerminalTestCase):
@@ -67,12 +76,58 @@ class PauseTest(TerminalTestCase):
         terminal.expect(gbk(PAUSE))
         self.finish_at_the_pause(terminal, b" ")
 
-    def test_an_arrow_key_is_one_key_with_nothing_left_behind(self):
-        terminal = self.start()
-        answer_to_pause(terminal)
-        terminal.type(b"\x1b[A")
-        self.assert_ended(terminal, 0)
-        self.assertEqual(pending_input(terminal.slave), 0, "part of the key is still queued")
+    def test_a_key_of_several_bytes_is_one_key_with_nothing_left_behind(self):
+        """However its bytes arrive: over a slow link (ssh, a serial line) the
+        rest of a key comes tens of milliseconds after its first byte. Any of
+        it left in the terminal would be read by the shell, as the start of
+        its next command."""
+        zhong = "中"
+        cases = [
+            ("arrow, whole", [b"\x1b[A"], 0),
+            ("arrow, its rest 5 ms later", [b"\x1b", b"[A"], 0.005),
+            ("arrow, its rest 80 ms later", [b"\x1b", b"[A"], 0.08),
+            ("arrow, in three parts", [b"\x1b", b"[", b"A"], 0.04),
+            ("Delete, its final byte late", [b"\x1b[3", b"~"], 0.06),
+            ("F1", [b"\x1bO", b"P"], 0.06),
+            ("Alt with a letter", [b"\x1b", b"x"], 0.06),
+            ("a character in UTF-8", split(zhong.encode("utf-8")), 0.06),
+            ("a character in GBK", split(gbk(zhong)), 0.06),
+            ("a lone Esc", [b"\x1b"], 0),
+        ]
+        for name, parts, gap in cases:
+            with self.subTest(name):
+                terminal = self.start()
+                answer_to_pause(terminal)
+                terminal.wait_for_key_mode()
+                for index, part in enumerate(parts):
+                    if index:
+                        time.sleep(gap)
+                    terminal.type(part)
+                self.assert_ended(terminal, 0)
+                self.assertEqual(next_line_read(terminal), b"\n", "part of the key was left")
+
+    def test_a_key_whose_bytes_come_together_ends_the_pause_at_once(self):
+        """Only a lone Esc, which could be the start of a late sequence,
+        waits for more; every whole key ends the pause as soon as it is
+        read, a key of several bytes too."""
+        def seconds_to_the_end(key):
+            terminal = self.start()
+            answer_to_pause(terminal)
+            terminal.wait_for_key_mode()
+            started = time.monotonic()
+            terminal.type(key)
+            wait_until(lambda: terminal.process.poll() is not None, "the pause did not end",
+                       interval=0.002)
+            ended = time.monotonic() - started
+            self.assert_ended(terminal, 0)
+            return ended
+
+        lone_escape = seconds_to_the_end(b"\x1b")
+        for key in (b"k", b"\x1b[A", b"\x1bOP", b"\x1bx", "中".encode("utf-8"), gbk("中")):
+            with self.subTest(key=key):
+                # The quicker of two runs, against a stall of a busy machine.
+                seconds = min(seconds_to_the_end(key) for _ in range(2))
+                self.assertLess(seconds, lone_escape / 2, "the pause waited for more of the key")
 
     def test_every_ending_signal_in_the_pause_restores_the_terminal(self):
         def send(number):
