@@ -10,6 +10,7 @@ here).
 
 import base64
 import json
+import re
 import unittest
 from types import SimpleNamespace
 
@@ -93,8 +94,18 @@ def recorded_lines(page, first=1):
 
 def fragment(session, version=1):
     """A link's fragment for `session`, as the page spells one."""
-    data = base64.urlsafe_b64encode(json.dumps(session).encode()).decode().rstrip("=")
+    spelled = json.dumps(session, separators=(",", ":"), ensure_ascii=False)
+    data = base64.urlsafe_b64encode(spelled.encode()).decode().rstrip("=")
     return f"#s={version}.{data}"
+
+
+def session_of(link):
+    """The session that a link of the page's carries, or None where its
+    data is not base64url at all."""
+    data = link.partition("#s=1.")[2]
+    if not re.fullmatch(r"[A-Za-z0-9_-]*", data):
+        return None
+    return json.loads(base64.urlsafe_b64decode(data + "=" * (-len(data) % 4)))
 
 
 def said(step):

@@ -13,9 +13,9 @@ import tempfile
 import urllib.parse
 
 import browsers
-from browser_page import ENTER, Page, BrowserTestCase
-from page_runs import PATHS, fragment, main
-from transcript import ASK_COUNT, PAUSE, prompt
+from browser_page import CTRL_D, ENTER, Page, BrowserTestCase
+from page_runs import PATHS, fragment, main, session_of
+from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, input_ended, prompt
 
 # The page's state that a replay must give back.
 REPLAYED = """
@@ -62,6 +62,11 @@ class ShareTest(BrowserTestCase):
         page = Page(engine, link, question=None)
         page.wait(lambda: "已重放" in page.script(REPLAYED)["notice"], "the link was not replayed")
         return page.script(REPLAYED)
+
+    def open_replayed(self, session):
+        page = self.open("index.html" + fragment(session), question=None)
+        page.wait(lambda: "已重放" in page.script(REPLAYED)["notice"], "not replayed")
+        return page
 
     def test_a_link_replays_the_run_in_another_browser(self):
         page = self.open()
@@ -118,6 +123,66 @@ class ShareTest(BrowserTestCase):
         there = self.replayed_elsewhere(link)
         self.assertEqual(there["transcript"], page.text())
         self.assertEqual(there["step"], "第 3 步，共 8 步")
+
+    def test_a_link_whose_base64_holds_plus_and_slash(self):
+        """Most real links do, spelled "-" and "_" in a link: the page reads
+        such a link, and spells its own so."""
+        def spelled(session):
+            return fragment(session).partition(".")[2]
+
+        # A count the program refuses, typed in Chinese, then a run of three.
+        runs = ({"a": [pad + chr(code) + "\n", "3\n", "8\n", "-77\n", "2147483647\n", 1],
+                 "s": 2} for code in range(0x4E00, 0xA000) for pad in ("", "x", "xx"))
+        session = next(s for s in runs if "-" in spelled(s) and "_" in spelled(s))
+        page = self.open_replayed(session)
+        self.assertIn(session["a"][0].strip(), page.text())
+        self.assertIn(INVALID_NUMBER, page.text())
+        self.assertIn(prompt(3) + "2147483647", page.text())
+        self.assertEqual(page.step(), self.open_replayed(session).step())
+        link = self.copy_link(page)
+        self.assertEqual(session_of(link), session, link)
+
+    def test_a_run_whose_input_was_ended_early(self):
+        """Ended by Ctrl-D or by the button, the input's end is shared, and
+        replayed where the program took it."""
+        for name, end in (("Ctrl-D", lambda p: p.type(CTRL_D)),
+                          ("the button", lambda p: p.click("end-input"))):
+            with self.subTest(name):
+                page = self.open()
+                page.answer(ASK_COUNT, "3")
+                page.answer(prompt(1), "8")
+                page.expect(prompt(2))
+                end(page)
+                page.expect(PAUSE)
+                page.type("k")
+                page.wait_for_end()
+                link = self.copy_link(page)
+                self.assertEqual(session_of(link)["a"], ["3\n", "8\n", 0, 1])
+                there = Page(self.engine, link, question=None)
+                there.wait(lambda: "已重放" in there.script(REPLAYED)["notice"], "not replayed")
+                there.wait_for_end()
+                self.assertIn(prompt(2) + input_ended(1), there.text())
+                self.assertEqual(there.text(), page.text())
+
+    def test_links_made_on_a_replayed_page(self):
+        """The student goes on where a link left off: a call of the
+        student's own stays, a link made then carries one fragment, and,
+        made at the last step, opens at the last step."""
+        page = self.open_replayed({"a": ["2\n", "5\n", "6\n", 1], "s": 1})
+        page.lab_call("InsertList", 1, 9)
+        page.wait(lambda: page.lab_result().startswith("InsertList(L, 1, 9)"), "no result")
+        page.wait(page.lab_idle, "the lab did not wait again")
+        page.wait(page.following, "the stepper did not follow the student's call")
+        here = page.script(REPLAYED)
+        self.assertIn("InsertList(L, 1, 9)", here["calls"][-1])
+        link = self.copy_link(page)
+        self.assertEqual(link.count("#"), 1, link)
+        self.assertEqual(session_of(link)["a"][-1], ["InsertList", 1, 9])
+        there = Page(self.engine, link, question=None)
+        there.wait(lambda: "已重放" in there.script(REPLAYED)["notice"], "not replayed")
+        shown = there.script(REPLAYED)
+        self.assertEqual((shown["step"], shown["calls"]), (here["step"], here["calls"]))
+        self.assertTrue(there.following(), "the link did not open at the last step")
 
     def test_a_link_that_cannot_be_replayed_is_refused(self):
         """Refused before anything is replayed: the page starts as usual,
