@@ -89,6 +89,11 @@ class LabTest(LabTestCase):
         self.assertEqual(page.step()["store"],
                          "L.data[6] = 5，由 InsertList(L, 1, 9) 写入（第 56 行）")
         self.assertEqual(page.view_at_step()["stored"], [7])
+        # The element stored into slot 1 of the long list: the row beside
+        # the stepper shows slot 1, not the slots around the length.
+        page.go_to_step(19)
+        page.view_at_step()
+        self.assertEqual(page.step_slots()["slots"][0], [1, "9", True])
 
     def test_put_seq_list_reads_from_the_console(self):
         """Prompts numbered from length + 1, an invalid token asked again,

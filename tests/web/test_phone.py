@@ -16,18 +16,6 @@ from page_runs import PATHS, main
 from serve_site import SiteServer
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, prompt
 
-# What the row beside the stepper's controls shows: the length, and each
-# of its slots as [position, value, marked as stored].
-STEP_SLOTS = """
-const row = document.getElementById("step-slots");
-return {
-  length: row.querySelector(".step-length").textContent,
-  slots: [...row.querySelectorAll(".slot")].map((s) => [
-    Number(s.dataset.position), s.querySelector(".value").textContent,
-    s.classList.contains("stored")]),
-};
-"""
-
 # The code blocks that are wider than their box, and so scroll sideways.
 SIDEWAYS = """
 return [...document.querySelectorAll("pre, code")]
@@ -95,7 +83,7 @@ class PhoneTest(BrowserTestCase):
         page.go_to_step(10)  # halfway through the shift: data[3] = 3
         self.assertTrue(page.on_screen("step-slots"), "the step's slots are out of view")
         self.assertTrue(page.on_screen("step-back"))
-        row = page.script(STEP_SLOTS)
+        row = page.step_slots()
         self.assertEqual(row["length"], "L.length = 5")
         self.assertIn([4, "3", True], row["slots"])
         self.assertIn([6, "5", False], row["slots"])

@@ -52,6 +52,9 @@ class StepperTest(StepperTestCase):
         self.assertEqual([said(s) for s in steps], sample_steps())
         self.assertEqual(steps[6]["count"], "第 7 步，共 12 步")
         self.assertTrue(all(s["lineVisible"] for s in steps), "a marked line was out of view")
+        # Before a slot's first store it is empty, back from the end too.
+        self.assertEqual(steps[0]["view"], (0, [], []))
+        self.assertEqual(steps[1]["view"], (0, [], [[1, "1"]]))
         # During the shift data[5] is written before length grows.
         self.assertEqual(steps[7]["view"], (5, numbered([1, 2, 3, 4, 5]), [[6, "5"]]))
         self.assertEqual(steps[11]["view"], (6, numbered([1, 2, 0, 3, 4, 5]), []))
@@ -63,6 +66,35 @@ class StepperTest(StepperTestCase):
             backward.append((view["length"], view["values"], view["outside"]))
         self.assertEqual(backward[::-1], [s["view"] for s in steps])
         self.assertEqual([s["view"] for s in recorded_steps(page)], [s["view"] for s in steps])
+
+    def test_the_row_beside_the_stepper(self):
+        """The row of the step's slots, with their positions from 1: slot 1
+        where the step stored to it, the slots around the length where the
+        step stored the length, and empty slots back before their first
+        store."""
+        page = self.run_with(SAMPLE_INPUT)
+        empty = [[position, "", False] for position in range(1, 8)]
+        cases = [
+            # step, the length as shown, whether the step stored it, the slots
+            (12, "L.length = 6", True,
+             [[3, "0", False], [4, "3", False], [5, "4", False], [6, "5", False],
+              [7, "", False], [8, "", False], [9, "", False]]),
+            (2, "L.length = 0", False, [[1, "1", True]] + empty[1:]),
+            (1, "L.length = 0", True, empty),
+            (10, "L.length = 5", False,
+             [[1, "1", False], [2, "2", False], [3, "3", False], [4, "3", True],
+              [5, "4", False], [6, "5", False], [7, "", False]]),
+            (7, "L.length = 5", True,
+             [[2, "2", False], [3, "3", False], [4, "4", False], [5, "5", False],
+              [6, "", False], [7, "", False], [8, "", False]]),
+        ]
+        for step, length, length_stored, slots in cases:
+            with self.subTest(step=step):
+                page.go_to_step(step)
+                page.view_at_step()
+                self.assertEqual(page.step_slots(),
+                                 {"length": length, "lengthStored": length_stored,
+                                  "slots": slots})
 
     def test_a_jump_shows_the_same_record_as_the_steps_between(self):
         page = self.run_with(SAMPLE_INPUT)

@@ -60,6 +60,21 @@ return {
 };
 """
 
+# What the row beside the stepper's controls shows: the length (and
+# whether the step stored it), and each of its slots as [position, value,
+# marked as stored].
+STEP_SLOTS = """
+const row = document.getElementById("step-slots");
+const length = row.querySelector(".step-length");
+return {
+  length: length.textContent,
+  lengthStored: length.classList.contains("stored"),
+  slots: [...row.querySelectorAll(".slot")].map((s) => [
+    Number(s.dataset.position), s.querySelector(".value").textContent,
+    s.classList.contains("stored")]),
+};
+"""
+
 # Each step as the stepper shows it: the store as C++ writes it, its call,
 # and the source line it marks.
 STEP_STATE = """
@@ -243,6 +258,9 @@ class Page:
 
     def go_to_step(self, number):
         return self.script(GO_TO_STEP, number)
+
+    def step_slots(self):
+        return self.script(STEP_SLOTS)
 
     def step_by(self, kind):
         """Chooses what a step is, "line" or "store", as a student does."""
