@@ -17,14 +17,14 @@ import time
 from selenium.webdriver.common.keys import Keys
 
 import browsers
-from browser_page import SAMPLE_INPUT, BrowserTestCase
+from browser_page import ENTER, SAMPLE_INPUT, BrowserTestCase
 from demonstration import BATCH_LIMIT, CAPACITY, INSERT_POSITION, INSERTED_ELEMENT, \
     numbers_to_the_limit
 from page_runs import (BATCH_LENGTH_LINE, BATCH_LINE, INSERT_CALL, INSERT_LENGTH_LINE,
                        INSERT_LINE, PATHS, SHIFT_LINE, main, numbered, recorded_steps, said,
                        sample_steps)
 from serve_site import SiteServer
-from transcript import PAUSE
+from transcript import ASK_COUNT, PAUSE, prompt
 from waiting import wait_until
 
 
@@ -160,6 +160,31 @@ class StepperTest(StepperTestCase):
         self.assertEqual(page.step()["count"], stopped)
         page.click("step-end")
         self.assertEqual(page.step()["count"], "第 8 步，共 8 步")
+
+    def test_end_and_run_again_follow_the_run_again(self):
+        """Back from the latest step the stepper stays where the student put
+        it while the run goes on; End, and a new run, follow it again."""
+        page = self.open()
+        page.answer(ASK_COUNT, "3")
+        page.answer(prompt(1), "4")
+        page.expect(prompt(2))
+        page.view()
+        page.go_to_step(1)
+        page.type("5" + ENTER)
+        page.expect(prompt(3))
+        self.assertTrue(page.step()["count"].startswith("第 1 步"), "a move was undone")
+        page.click("step-end")
+        page.type("6" + ENTER)
+        page.expect(PAUSE)
+        self.assertEqual(page.view()["length"], 4)
+        page.type("k")
+        page.wait_for_end()
+        page.go_to_step(2)
+        page.click("again")
+        page.wait(lambda: page.text() == ASK_COUNT, "no fresh run")
+        page.seen = 0
+        page.run_to_the_pause([7, 8])
+        self.assertEqual(page.view()["length"], 2)  # too short to insert into
 
     def test_a_move_of_the_student_s_stops_play(self):
         moves = [("Back", lambda p: p.click("step-back")),
