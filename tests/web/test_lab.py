@@ -7,9 +7,9 @@ program's own limits, and arguments refused before they reach it.
 Usage: test_lab.py, with the paths of page_runs.py.
 """
 
-from browser_page import ENTER
+from browser_page import ENTER, LAB_CALL
 from demonstration import BATCH_LIMIT, CAPACITY, NO_SUCH_ELEMENT
-from page_runs import LabTestCase, main, numbered
+from page_runs import LabTestCase, main, numbered, session_of
 from transcript import (ACCESS_WARNING, INVALID_NUMBER, SIZE_WARNING, announce,
                         input_ended, inserted, listing, prompt)
 
@@ -23,6 +23,12 @@ return [...document.querySelectorAll("#lab-operations form")].map((form) => ({
   inputs: [...form.querySelectorAll("input")].map(
     (input) => document.querySelector(`label:has(#${input.id})`).textContent),
 }));
+"""
+
+# The aria-disabled of each of the lab's call buttons.
+BUTTONS_DISABLED = """
+return [...document.querySelectorAll("#lab-operations button")]
+  .map((b) => b.getAttribute("aria-disabled"));
 """
 
 
@@ -94,6 +100,36 @@ class LabTest(LabTestCase):
         page.go_to_step(19)
         page.view_at_step()
         self.assertEqual(page.step_slots()["slots"][0], [1, "9", True])
+
+    def test_a_click_while_a_call_is_under_way(self):
+        """A double click, and a click while PutSeqList waits for its
+        numbers: the second call is neither run nor shared in a link, and
+        the lab's buttons say that a call is under way."""
+        def made(name):
+            return [c for c in self.calls(page) if c.startswith(name)]
+
+        page = self.open_lab()
+        lengths = made("LengthList")  # the demonstration's own
+        page.script(LAB_CALL + "form.querySelector('button').click();", "InsertList", ["1", "9"])
+        page.wait(lambda: page.lab_result().startswith("InsertList(L, 1, 9)"), "no result")
+        page.wait(page.lab_idle, "the program did not wait for the next call")
+        self.assertEqual(page.view()["values"], numbered([9, 1, 2, 0, 3, 4, 5]))
+        self.assertEqual(len(made("InsertList(L, 1, 9)")), 1)
+        page.lab_call("PutSeqList", 1)
+        page.expect(prompt(8))
+        self.assertEqual(set(page.script(BUTTONS_DISABLED)), {"true"})
+        page.script(LAB_CALL, "LengthList", [])
+        page.wait(lambda: "上一次调用还没有结束" in page.script(
+            "return document.getElementById('announcer').textContent;"), "the refusal not said")
+        page.type("8" + ENTER)
+        page.wait(lambda: page.lab_result().startswith("PutSeqList(L, 1)"), "no result")
+        page.wait(page.lab_idle, "the program did not wait for the next call")
+        self.assertEqual(set(page.script(BUTTONS_DISABLED)), {"false"})
+        self.assertEqual((len(made("PutSeqList(L, 1)")), made("LengthList")), (1, lengths))
+        page.click("copy-link")
+        page.wait(lambda: page.value("link"), "no link shown")
+        self.assertEqual([a for a in session_of(page.value("link"))["a"] if isinstance(a, list)],
+                         [["InsertList", 1, 9], ["PutSeqList", 1]])
 
     def test_put_seq_list_reads_from_the_console(self):
         """Prompts numbered from length + 1, an invalid token asked again,
