@@ -117,7 +117,12 @@ class FailureTest(unittest.TestCase):
     def test_the_site_opened_from_a_file_says_to_serve_it(self):
         folder = self.site_without()
         self.engine.get("file://" + os.path.join(folder, "index.html"))
-        self.assertIn("网页服务器", self.alert())
+        # Not the failure of a file that did not load, whose advice names a
+        # server too.
+        alert = self.alert()
+        self.assertIn("直接从本地文件打开时", alert)
+        self.assertIn("网页服务器", alert)
+        self.assertNotIn("无法加载", alert)
 
     def test_the_one_file_page_alone_in_a_folder(self):
         folder = tempfile.mkdtemp(prefix="一个 folder ")
