@@ -166,16 +166,24 @@ class InstalledTest(BrowserTestCase):
 
     def test_a_whole_session_without_the_network(self):
         """After one visit the server goes away: a reload still runs a whole
-        session, its recording and its stepper."""
+        session, its recording and its stepper, from the service worker's
+        own cache (the browser's HTTP cache is off), at the page's address
+        and at its folder's, as a static host serves it."""
+        for address in ("index.html", ""):
+            with self.subTest(address=address or "the folder"):
+                self.whole_session_offline(address)
+
+    def whole_session_offline(self, address):
         folder = self.serve_a_copy()
         server = SiteServer(folder)
         engine = browsers.start("chromium")
         self.addCleanup(engine.quit)
-        url = f"{server.origin}/index.html"
-        Page(engine, url)
+        Page(engine, f"{server.origin}/index.html")
         self.assertEqual(len(engine.async_script(CONTROLLED)), 1)
         server.stop()
-        page = Page(engine, url)
+        engine.driver.execute_cdp_cmd("Network.enable", {})
+        engine.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        page = Page(engine, f"{server.origin}/{address}")
         page.run_the_sample()
         self.assertEqual(page.text(), SAMPLE)
         page.view()
