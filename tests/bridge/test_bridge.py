@@ -103,6 +103,29 @@ class BridgeTest(TerminalTestCase):
                 self.assertNotIn(b"\0", terminal.screen)
                 self.assertNotIn("\ufeff".encode(), terminal.screen)
 
+    def test_a_whole_run_on_a_terminal_without_chinese(self):
+        """Latin-9 (ISO-8859-15) has no Chinese: the whole run shows, line
+        by line, each Chinese character replaced by "?", and the bridge
+        writes no error of its own."""
+        def latin9(text):
+            return text.replace("\n", "\r\n").encode("iso8859-15", errors="replace")
+
+        terminal = self.start(env=with_locale(LC_ALL="zz_ZZ.ISO-8859-15"))
+        answers = SAMPLE_INPUT.split()
+        questions = [ASK_COUNT] + [prompt(p) for p in range(1, len(answers))]
+        screen = SAMPLE_TRANSCRIPT
+        at = 0
+        for question, answer in zip(questions, answers):
+            terminal.expect(latin9(question))
+            terminal.type(answer.encode() + b"\r")
+            at = screen.index(question, at) + len(question)
+            screen = screen[:at] + answer + "\n" + screen[at:]  # the terminal's echo
+        terminal.expect(latin9(PAUSE))
+        self.finish_at_the_pause(terminal)
+        self.assertEqual(terminal.screen.split(b"\r\n"),
+                         latin9(screen + PAUSE + "\n").split(b"\r\n"))
+        self.assertEqual(terminal.process.stderr.read(), b"")
+
     def test_the_terminal_encoding_comes_from_the_locale_variables(self):
         bridge = load_bridge()
         cases = [
