@@ -22,6 +22,7 @@ import re
 import shutil
 import tempfile
 import unittest
+from unicodedata import east_asian_width
 
 from pty_terminal import Terminal
 from whole_runs import SESSIONS, check_windows_run
@@ -40,6 +41,7 @@ class WineConsole(Terminal):
     UTF-8, as a Linux user's does."""
 
     ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
+    PIECES = re.compile(r"(\x1b\[[0-9;?]*[A-Za-z]|\r|\n)")
 
     def __init__(self, argv=None, cwd=None):
         super().__init__([WINE.wine, *(argv or [EXE])],
@@ -51,6 +53,37 @@ class WineConsole(Terminal):
         blanks and line ends, which it draws as moves of the cursor."""
         screen = self.ESCAPE.sub(b"", self.screen)
         return screen.replace(b" ", b"").replace(b"\r", b"").replace(b"\n", b"")
+
+    def lines(self):
+        """The screen as the terminal shows it, line by line, each without
+        its trailing blanks: the console's moves of the cursor to the right
+        (its blanks) and its erasures played back on a grid, a Chinese
+        character two columns wide."""
+        rows = [[]]
+        row = column = 0
+        for piece in self.PIECES.split(self.screen.decode("utf-8")):
+            if piece == "\r":
+                column = 0
+            elif piece == "\n":
+                row += 1
+                if row == len(rows):
+                    rows.append([])
+            elif piece.startswith("\x1b["):
+                final, count = piece[-1], piece[2:-1]
+                if final == "C":
+                    column += int(count or 1)
+                elif final == "K":
+                    del rows[row][column:]
+                elif not count.startswith("?") and final != "m":
+                    raise AssertionError(f"the console moved the cursor by {piece!r}")
+            else:
+                for character in piece:
+                    cells = [character] + [""] * (east_asian_width(character) in "WF")
+                    line = rows[row]
+                    line.extend(" " * (column - len(line)))
+                    line[column:column + len(cells)] = cells
+                    column += len(cells)
+        return ["".join(line).rstrip() for line in rows]
 
     def expect_text(self, text):
         """Waits for `text` as the console draws it, in UTF-8."""
@@ -91,6 +124,33 @@ class WineTest(unittest.TestCase):
                 console.expect_text(INVALID_NUMBER)
         console.expect_text(length(4) + listing(10, 20, 0, 30))
         console.assert_still_running()
+        console.type(b"k")
+        self.assertEqual(console.exit_status(), 0)
+
+    def test_the_console_shows_every_line_of_the_run(self):
+        """Line by line, every line end of the program's included, the last
+        one before the command processor's pause text too."""
+        typed, transcript = SESSIONS["count 5, numbers 1 to 5"]
+        answers = typed.split()
+        console = WineConsole()
+        self.addCleanup(console.close)
+        console.expect_text(ASK_COUNT)
+        console.wait_for_key_mode()
+        screen = transcript
+        at = 0
+        for question, answer in zip([ASK_COUNT] + [prompt(p) for p in range(1, 6)], answers):
+            if question != ASK_COUNT:
+                console.expect_text(question)
+            console.type(answer.encode() + b"\r")
+            at = screen.index(question, at) + len(question)
+            screen = screen[:at] + answer + "\n" + screen[at:]  # the console's echo
+        console.expect(b"...")  # the command processor's pause text
+        console.settle()
+        expected = [line.rstrip() for line in screen.split("\n")]
+        shown = console.lines()
+        self.assertEqual(shown[:len(expected) - 1], expected[:-1])
+        self.assertTrue(shown[len(expected) - 1:] and shown[len(expected) - 1],
+                        f"the pause text is not on a line of its own: {shown}")
         console.type(b"k")
         self.assertEqual(console.exit_status(), 0)
 
