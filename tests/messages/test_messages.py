@@ -94,6 +94,18 @@ class MessagesTest(unittest.TestCase):
                 self.assertEqual(data.decode("gbk", "backslashreplace"), readable)
                 self.assertEqual(data, gbk(readable))
 
+    def test_no_text_ends_inside_a_character(self):
+        """Each text is one write, its numbers put in: none ends on the first
+        byte of a character, so the Windows writer never holds one back at
+        the end of the program's output."""
+        for name, _, data in self.texts:
+            with self.subTest(name):
+                for piece in data.split(b"%d"):
+                    try:
+                        piece.decode("gbk")
+                    except UnicodeDecodeError as error:
+                        self.fail(f"{piece!r}: {error}")
+
     def test_the_tool_spells_each_text_as_it_stands(self):
         for name, readable, data in self.texts:
             with self.subTest(name):

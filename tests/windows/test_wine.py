@@ -14,7 +14,10 @@ While the program reads a console, it switches the console's input code
 page to 936, and puts it back afterwards; its output code page it leaves
 alone. A probe (codepage_probe.cpp) reports them before, during and after.
 
-Usage: test_wine.py SEQLIST_EXE WINE_PREFIX CODEPAGE_PROBE_EXE WINE
+The console's writer is also handed writes that cut a character apart, as
+no message of the program does, by another probe (writer_probe.cpp).
+
+Usage: test_wine.py SEQLIST_EXE WINE_PREFIX CODEPAGE_PROBE_EXE WRITER_PROBE_EXE WINE
 """
 
 import os
@@ -31,7 +34,7 @@ from transcript import (ASK_COUNT, INVALID_NUMBER, SIZE_WARNING, announce, gbk, 
 from wine import Wine
 from arguments import take_paths
 
-EXE = WINE = PROBE = None
+EXE = WINE = PROBE = WRITER_PROBE = None
 # Folder names that broke a batch-file launcher, and a Chinese one.
 AWKWARD_FOLDERS = ["with spaces", "50% off", "R&D", "x(1)", "it's", "wow!", "线性表 演示"]
 
@@ -200,8 +203,32 @@ class WineTest(unittest.TestCase):
                     console.expect(b"exitstatus0")
                     self.assertEqual(console.exit_status(), 0)
 
+    def test_the_writer_keeps_a_character_cut_between_writes_whole(self):
+        """A write that ends on the first byte of a character holds it for
+        the next write, which brings the second (a byte that could be a
+        first byte too); a long write is turned into characters in pieces,
+        none cut. The console shows each text whole."""
+        line = "顺序表"
+        data = gbk(line + "\n")  # 顺: its second byte is a first byte too
+        cases = [
+            ("one write", [data]),
+            ("a write ending on a first byte", [data[:1], data[1:]]),
+            ("each byte a write", [data[i:i + 1] for i in range(len(data))]),
+            ("every character cut", [data[:1], data[1:3], data[3:5], data[5:]]),
+        ]
+        # The writer's pieces are 256 bytes: the 256th is a first byte here.
+        long_text = ("x" * 62 + "\n") * 4 + "xxx" + line + "\n"
+        cases.append(("a long write", [gbk(long_text)]))
+        for name, writes in cases:
+            with self.subTest(name):
+                console = WineConsole([WRITER_PROBE, *(w.hex() for w in writes)])
+                self.addCleanup(console.close)
+                self.assertEqual(console.exit_status(), 0)
+                shown = "\n".join(text for text in console.lines() if text) + "\n"
+                self.assertEqual(shown, long_text if name == "a long write" else line + "\n")
+
 
 if __name__ == "__main__":
-    EXE, prefix, PROBE, wine = take_paths(4)
+    EXE, prefix, PROBE, WRITER_PROBE, wine = take_paths(5)
     WINE = Wine(wine, prefix)
     unittest.main(verbosity=2)
