@@ -16,7 +16,7 @@ import unittest
 from arguments import take_paths
 from bridge_runs import SAMPLE_INPUT, SAMPLE_TRANSCRIPT, UTF8, on_utf8
 from pty_terminal import ShellTestCase, TerminalTestCase, answer_to_the_pause
-from transcript import ASK_COUNT, PAUSE
+from transcript import ASK_COUNT, PAUSE, gbk
 
 SEQLIST = BRIDGE = RUN_SCRIPT = SEQLIST_UTF8 = None
 
@@ -63,6 +63,27 @@ class LauncherTest(TerminalTestCase):
                     terminal = self.start([command], env=UTF8, stdin=numbers, cwd=root)
                     self.assertEqual(terminal.exit_status(), 0, terminal.process.stderr.read())
                     self.assertEqual(terminal.screen, on_utf8(SAMPLE_TRANSCRIPT + PAUSE + "\n"))
+
+    def test_scripts_run_on_a_fresh_clone_through_a_link(self):
+        """A clone that has never been built, its scripts/run started through
+        a link from elsewhere: it configures and builds the program in the
+        clone's own build folder, and runs it."""
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        project = os.path.dirname(os.path.dirname(os.path.realpath(RUN_SCRIPT)))
+        clone = shutil.copytree(project, os.path.join(root, "a clone"),
+                                ignore=shutil.ignore_patterns("build", ".git"))
+        _, link = links_to(os.path.join(clone, "scripts", "run"), root)[-1]  # a link to a link
+        with tempfile.TemporaryFile() as numbers:
+            numbers.write(SAMPLE_INPUT.encode())
+            numbers.seek(0)
+            result = subprocess.run([link], stdin=numbers, capture_output=True, env=UTF8,
+                                    cwd=root, timeout=600, check=False)
+        self.assertEqual(result.returncode, 0, result.stderr.decode(errors="replace"))
+        self.assertIn(b"building seqlist into build/default", result.stderr)
+        self.assertEqual(result.stdout, gbk(SAMPLE_TRANSCRIPT + PAUSE + "\n"))
+        self.assertTrue(os.access(os.path.join(clone, "build", "default", "src", "seqlist"),
+                                  os.X_OK), "not built in the clone")
 
 
 class RunScriptJobControlTest(ShellTestCase):
