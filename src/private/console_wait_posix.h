@@ -13,6 +13,7 @@
 #define SEQLIST_CONSOLE_WAIT_POSIX_H
 
 #include <poll.h>
+#include <sys/select.h>
 
 #include <cerrno>
 
@@ -33,18 +34,26 @@ inline void WaitFor(int fd, short events) {
 // Waits until fd has data, its end, or an error to read.
 inline void WaitForInput(int fd) { WaitFor(fd, POLLIN); }
 
-// Waits as WaitForInput does, but for at most `milliseconds`; returns
-// poll's result: above 0 once fd is ready, 0 when the time is up, below 0
-// with errno set (EINTR: a signal interrupted the wait, and the caller
-// counts the time left itself).
-inline int WaitForInputWithin(int fd, int milliseconds) {
-  struct pollfd wanted = {};
-  wanted.fd = fd;
-  wanted.events = POLLIN;
-  return poll(&wanted, 1, milliseconds);
-}
-
 // Waits until fd takes more bytes, or has an error to report.
 inline void WaitForOutput(int fd) { WaitFor(fd, POLLOUT); }
+
+// Waits as WaitForInput does, but for at most `milliseconds`; returns
+// above 0 once fd is ready, 0 when the time is up, below 0 with errno set
+// (EINTR: a signal interrupted the wait, and the caller counts the time
+// left itself). It uses select, not poll: macOS's poll does not wait for a
+// terminal. A descriptor beyond select's reach is never ready.
+inline int WaitForInputWithin(int fd, int milliseconds) {
+  if (fd < 0 || fd >= FD_SETSIZE) {
+    return 0;
+  }
+  constexpr int kPerSecond = 1000;
+  fd_set wanted;
+  FD_ZERO(&wanted);
+  FD_SET(fd, &wanted);
+  struct timeval limit = {};
+  limit.tv_sec = milliseconds / kPerSecond;
+  limit.tv_usec = static_cast<decltype(limit.tv_usec)>(milliseconds % kPerSecond) * kPerSecond;
+  return select(fd + 1, &wanted, nullptr, nullptr, &limit);
+}
 
 #endif
