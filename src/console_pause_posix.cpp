@@ -1,7 +1,7 @@
 // The pause on POSIX systems. Their shells have no "pause" command, so the
 // program stands in for it: it says what the Windows command processor says
 // and, on a terminal, waits for one key press with echo and line editing
-// off ("key mode").
+// off ("key mode"), and takes all of the bytes that the key sends.
 //
 // While it waits the terminal is out of its usual mode, so the modes are
 // put back on every way out:
