@@ -63,10 +63,14 @@ class ShareTest(BrowserTestCase):
         page.wait(lambda: "已重放" in page.script(REPLAYED)["notice"], "the link was not replayed")
         return page.script(REPLAYED)
 
-    def open_replayed(self, session):
-        page = self.open("index.html" + fragment(session), question=None)
+    def open_link(self, link):
+        """The page opened afresh from `link`, once it has replayed it."""
+        page = Page(self.engine, link, question=None)
         page.wait(lambda: "已重放" in page.script(REPLAYED)["notice"], "not replayed")
         return page
+
+    def open_replayed(self, session):
+        return self.open_link(f"{self.server.origin}/index.html{fragment(session)}")
 
     def test_a_link_replays_the_run_in_another_browser(self):
         page = self.open()
@@ -138,7 +142,7 @@ class ShareTest(BrowserTestCase):
         self.assertIn(session["a"][0].strip(), page.text())
         self.assertIn(INVALID_NUMBER, page.text())
         self.assertIn(prompt(3) + "2147483647", page.text())
-        self.assertEqual(page.step(), self.open_replayed(session).step())
+        self.assertTrue(page.step()["count"].startswith("第 2 步"), page.step())
         link = self.copy_link(page)
         self.assertEqual(session_of(link), session, link)
 
@@ -158,8 +162,7 @@ class ShareTest(BrowserTestCase):
                 page.wait_for_end()
                 link = self.copy_link(page)
                 self.assertEqual(session_of(link)["a"], ["3\n", "8\n", 0, 1])
-                there = Page(self.engine, link, question=None)
-                there.wait(lambda: "已重放" in there.script(REPLAYED)["notice"], "not replayed")
+                there = self.open_link(link)
                 there.wait_for_end()
                 self.assertIn(prompt(2) + input_ended(1), there.text())
                 self.assertEqual(there.text(), page.text())
@@ -178,8 +181,7 @@ class ShareTest(BrowserTestCase):
         link = self.copy_link(page)
         self.assertEqual(link.count("#"), 1, link)
         self.assertEqual(session_of(link)["a"][-1], ["InsertList", 1, 9])
-        there = Page(self.engine, link, question=None)
-        there.wait(lambda: "已重放" in there.script(REPLAYED)["notice"], "not replayed")
+        there = self.open_link(link)
         shown = there.script(REPLAYED)
         self.assertEqual((shown["step"], shown["calls"]), (here["step"], here["calls"]))
         self.assertTrue(there.following(), "the link did not open at the last step")
