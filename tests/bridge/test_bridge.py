@@ -379,7 +379,10 @@ class PasteTest(TerminalTestCase):
         # middle of the program's lines, and they could not be counted.
         terminal = self.start(echo=False)
         terminal.paste(self.WARNING_LINES)
-        terminal.type(b"1\r")
+        # Typed as a paste too, reading the screen meanwhile: the program
+        # may still be working through the paste, and while the screen is
+        # not read, it cannot write, nor read what is typed.
+        terminal.paste(b"1\r")
         terminal.expect(on_utf8(prompt(1)))
         terminal.type(b"5\r")
         terminal.expect(on_utf8(PAUSE))
