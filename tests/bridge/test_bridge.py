@@ -26,8 +26,8 @@ from cpu_time import MAX_CPU_SECONDS, wait_for_exit
 from demonstration import BATCH_LIMIT, CAPACITY
 from pty_terminal import ShellTestCase, TerminalTestCase, answer_to_the_pause
 from waiting import TIMEOUT_SECONDS, wait_until
-from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, gbk,
-                        length, listing, on_terminal, prompt)
+from transcript import (ASK_COUNT, INVALID_NUMBER, PAUSE, announce, assert_output, echoed, gbk,
+                        length, listing, on_terminal, prompt, questions_for)
 
 SEQLIST = BRIDGE = None
 PASTE_BYTES = 1 << 20
@@ -112,14 +112,10 @@ class BridgeTest(TerminalTestCase):
 
         terminal = self.start(env=with_locale(LC_ALL="zz_ZZ.ISO-8859-15"))
         answers = SAMPLE_INPUT.split()
-        questions = [ASK_COUNT] + [prompt(p) for p in range(1, len(answers))]
-        screen = SAMPLE_TRANSCRIPT
-        at = 0
-        for question, answer in zip(questions, answers):
+        for question, answer in zip(questions_for(answers), answers):
             terminal.expect(latin9(question))
             terminal.type(answer.encode() + b"\r")
-            at = screen.index(question, at) + len(question)
-            screen = screen[:at] + answer + "\n" + screen[at:]  # the terminal's echo
+        screen = echoed(SAMPLE_TRANSCRIPT, answers)
         terminal.expect(latin9(PAUSE))
         self.finish_at_the_pause(terminal)
         self.assertEqual(terminal.screen.split(b"\r\n"),

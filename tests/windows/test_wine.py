@@ -29,8 +29,8 @@ from unicodedata import east_asian_width
 
 from pty_terminal import Terminal
 from whole_runs import SESSIONS, check_windows_run
-from transcript import (ASK_COUNT, INVALID_NUMBER, SIZE_WARNING, announce, gbk, length, listing,
-                        prompt)
+from transcript import (ASK_COUNT, INVALID_NUMBER, SIZE_WARNING, announce, echoed, gbk, length,
+                        listing, prompt, questions_for)
 from wine import Wine
 from arguments import take_paths
 
@@ -139,14 +139,11 @@ class WineTest(unittest.TestCase):
         self.addCleanup(console.close)
         console.expect_text(ASK_COUNT)
         console.wait_for_key_mode()
-        screen = transcript
-        at = 0
-        for question, answer in zip([ASK_COUNT] + [prompt(p) for p in range(1, 6)], answers):
+        for question, answer in zip(questions_for(answers), answers):
             if question != ASK_COUNT:
                 console.expect_text(question)
             console.type(answer.encode() + b"\r")
-            at = screen.index(question, at) + len(question)
-            screen = screen[:at] + answer + "\n" + screen[at:]  # the console's echo
+        screen = echoed(transcript, answers)
         console.expect(b"...")  # the command processor's pause text
         console.settle()
         expected = [line.rstrip() for line in screen.split("\n")]

@@ -61,6 +61,22 @@ def input_ended(count):
     return _filled("kInputEnded", count)
 
 
+def questions_for(answers):
+    """The questions that `answers` (a count, then its numbers) answer."""
+    return [ASK_COUNT] + [prompt(p) for p in range(1, len(answers))]
+
+
+def echoed(transcript, answers):
+    """`transcript`, the program's output for `answers` typed, as a terminal
+    that echoes shows it: each answer, with its line end, right after the
+    question it answers."""
+    at = 0
+    for question, answer in zip(questions_for(answers), answers):
+        at = transcript.index(question, at) + len(question)
+        transcript = transcript[:at] + answer + "\n" + transcript[at:]
+    return transcript
+
+
 def gbk(text):
     """Encodes with the GBK codec, failing on any character GBK lacks."""
     return codecs.encode(text, "gbk")
