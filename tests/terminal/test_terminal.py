@@ -425,11 +425,12 @@ class NonBlockingOutputTest(TerminalTestCase):
 # process group of its own and ends at once, so that the program's group
 # has no parent in the session (it is orphaned), then keeps the session and
 # its terminal for a while. The program reads only once that is so, and
-# says its process id first. usage: ORPHANING PROGRAM
+# says its process id first. The middle process's id is taken in it: there
+# fork() returned 0, not the id. usage: ORPHANING PROGRAM
 ORPHANING = """
 import os, sys, time
-middle = os.fork()
-if middle == 0:
+if os.fork() == 0:
+    middle = os.getpid()
     if os.fork() == 0:
         os.setpgid(0, 0)
         while os.getppid() == middle:
@@ -437,7 +438,7 @@ if middle == 0:
         os.write(1, b"pid %d\\n" % os.getpid())
         os.execv(sys.argv[1], sys.argv[1:])
     os._exit(0)
-os.waitpid(middle, 0)
+os.wait()
 time.sleep(60)
 """
 PR_SET_CHILD_SUBREAPER = 36
