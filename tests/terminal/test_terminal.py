@@ -52,6 +52,17 @@ def split(key):
     return [key[:1], key[1:]]
 
 
+def type_apart(terminal, parts, gap):
+    """Types a key's parts `gap` seconds apart; returns how long it took
+    from the first to the last, which a busy machine can make longer."""
+    started = time.monotonic()
+    for index, part in enumerate(parts):
+        if index:
+            time.sleep(gap)
+        terminal.type(part)
+    return time.monotonic() - started
+
+
 class PauseTest(TerminalTestCase):
     def start(self, **options):
         return super().start([SEQLIST], **options)
@@ -96,13 +107,17 @@ class PauseTest(TerminalTestCase):
         ]
         for name, parts, gap in cases:
             with self.subTest(name):
-                terminal = self.start()
-                answer_to_pause(terminal)
-                terminal.wait_for_key_mode()
-                for index, part in enumerate(parts):
-                    if index:
-                        time.sleep(gap)
-                    terminal.type(part)
+                # The pause waits 200 ms for the rest. A stall of the test's
+                # own that typed it later than that is tried again: that run
+                # did not send the key the case is about.
+                for _ in range(3):
+                    terminal = self.start()
+                    answer_to_pause(terminal)
+                    terminal.wait_for_key_mode()
+                    if type_apart(terminal, parts, gap) < 0.15:
+                        break
+                else:
+                    self.fail("the test could not type the key's parts in time")
                 self.assert_ended(terminal, 0)
                 self.assertEqual(next_line_read(terminal), b"\n", "part of the key was left")
 
