@@ -187,12 +187,14 @@ class CostTest(BrowserTestCase):
         that does too much for each answer blocks for seconds in every run."""
         self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": LONG_TASKS})
         runs = []
-        while len(runs) < 3 and (not runs or min(runs)[0] >= BLOCKING_BUDGET_MS):
+        for _ in range(3):
             long_tasks = self.typed_run_long_tasks()
             blocking = sum(duration - LONG_TASK_MS for duration in long_tasks)
             print(f"\nfigure: a count-{BATCH_LIMIT} run typed line by line at 4x slower: long "
                   f"tasks {long_tasks} ms, blocking {blocking} ms in all")
             runs.append((blocking, long_tasks))
+            if blocking < BLOCKING_BUDGET_MS:
+                break
         blocking, long_tasks = min(runs)
         self.assertLess(blocking, BLOCKING_BUDGET_MS, f"the long tasks: {long_tasks} ms")
 
