@@ -2,15 +2,18 @@
 // result (`InsertList(L, 3, 0) → 1`), and in a sentence what it did to the
 // list: the demonstration's calls, then, under a heading of their own, the
 // student's in the lab, as the recorder (recorder.js) hands them over when
-// they end.
+// they end. A batch that PutSeqList refuses in the demonstration changes
+// what the run does next, so it is said (the console says the rest).
 import { element } from "./element.js";
-import { factsOf, written } from "./operations.js";
+import { factsOf, refusedBatch, written } from "./operations.js";
 
 export class CallLog {
-  // list: the <ol>; words(): the current language's view words.
-  constructor(list, words) {
+  // list: the <ol>; words(): the current language's view words;
+  // announce(text): says a text once.
+  constructor(list, words, announce) {
     this.list = list;
     this.words = words;
+    this.announce = announce;
     this.run = null;
     this.entries = []; // [item, call], or [item, null] for the lab's heading
   }
@@ -23,14 +26,15 @@ export class CallLog {
   }
 
   // A call has ended. The lab's first call comes after the lab's heading.
-  add(call) {
+  callEnded(run, call) {
     const last = this.entries.at(-1);
     if (call.fromLab && !(last && (last[1] === null || last[1].fromLab))) this.append(null);
     this.append(call);
+    if (refusedBatch(call) && !call.fromLab) this.announce(this.sentence(call));
   }
 
   // What the call did, in a sentence ("" where the C++ says it all).
-  said(call) {
+  sentence(call) {
     const batchLimit = this.run.record.batchLimit;
     return this.words().callSentence(factsOf(call, { lengthDone: true, batchLimit }));
   }
@@ -56,7 +60,7 @@ export class CallLog {
       item.textContent = this.words().labCalls;
       return;
     }
-    const sentence = this.said(call);
+    const sentence = this.sentence(call);
     item.replaceChildren(element("code", "", written(call)));
     if (sentence) item.append(" ", sentence);
   }

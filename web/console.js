@@ -40,14 +40,15 @@ export class PageConsole {
   // elements: {transcript, input, endInput, pressKey}; encode: text -> GBK
   // bytes; taken({line} | {ended: true} | {key: true}): see above, where
   // `line` is the text with its line end, if it had one; takesInput():
-  // whether the run takes input now; said(typed, sent): a line was sent
-  // otherwise than typed (full-width digits).
-  constructor(elements, encode, taken, takesInput, said) {
+  // whether the run takes input now; halfWidth(typed, sent): a line was
+  // sent otherwise than typed (full-width digits). A new console starts
+  // blank, its input box empty and in use.
+  constructor(elements, encode, taken, takesInput, halfWidth) {
     this.elements = elements;
     this.encode = encode;
     this.taken = taken;
     this.takesInput = takesInput;
-    this.said = said;
+    this.halfWidth = halfWidth;
     this.decoder = new TextDecoder("gbk");
     // Input sent and not read yet, oldest first: a line (its GBK bytes
     // not read yet, its text and end, and whether it has been echoed), or
@@ -61,6 +62,10 @@ export class PageConsole {
     this.drawScheduled = false;
     this.lastDraw = 0;
     this.lastYield = performance.now();
+    elements.transcript.replaceChildren();
+    elements.input.value = "";
+    elements.input.disabled = false;
+    elements.pressKey.hidden = true;
     this.setReading(true);
   }
 
@@ -120,6 +125,14 @@ export class PageConsole {
     this.queue = [];
     this.setReading(false);
     this.draw();
+  }
+
+  // The program is gone (it could not load, or aborted): nothing can be
+  // typed or pressed.
+  disable() {
+    this.elements.input.disabled = true;
+    this.elements.endInput.disabled = true;
+    this.elements.pressKey.hidden = true;
   }
 
   // --- the user's side ---
@@ -199,7 +212,7 @@ export class PageConsole {
     if (end !== "" || typed !== "") this.elements.input.value = "";
     if (typed + end === "") return;
     const line = halfWidth(typed);
-    if (line !== typed) this.said(typed, line);
+    if (line !== typed) this.halfWidth(typed, line);
     this.send({ bytes: this.encode(line + end), line, end, echoed: false });
   }
 

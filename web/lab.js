@@ -5,23 +5,27 @@
 // its own compiled operation on the run's record (src/lab_web.cpp); its
 // messages come out in the console, its stores are recorded for the
 // stepper, and the finished call comes back here, to be written as C++
-// beside the forms and said once to a screen reader.
+// beside the forms and said once to a screen reader. A PutSeqList reads its
+// batch from the console: the student is taken there, told how many
+// numbers it waits for.
 //
 // An argument that is not a whole number in the int range is refused at
 // its input, before anything reaches the program.
 import { element } from "./element.js";
-import { intOf, written } from "./operations.js";
+import { batchPrompt, intOf, written } from "./operations.js";
 
 export class Lab {
   // elements: {section, operations, result}; words(): the lab's words;
-  // describe(call): what a finished call did, in a sentence; said(text):
-  // says a result once to a screen reader; inputMode: the argument
-  // fields' keyboard on a phone; consoleInput: the console's input box.
-  constructor(elements, words, { describe, said, inputMode, consoleInput }) {
+  // placeholder(): the console's input's own placeholder; describe(call):
+  // what a finished call did, in a sentence; announce(text): says a
+  // result once to a screen reader; inputMode: the argument fields'
+  // keyboard on a phone; consoleInput: the console's input box.
+  constructor(elements, words, { placeholder, describe, announce, inputMode, consoleInput }) {
     this.elements = elements;
     this.words = words;
+    this.placeholder = placeholder;
     this.describe = describe;
-    this.said = said;
+    this.announce = announce;
     this.inputMode = inputMode;
     this.consoleInput = consoleInput;
     this.run = null;
@@ -39,6 +43,28 @@ export class Lab {
     this.elements.operations.replaceChildren(...this.forms.map((f) => f.node));
     this.relabel();
     this.update();
+  }
+
+  phase() {
+    this.update();
+  }
+
+  // The program waits for the next call (the console's input box gets its
+  // own placeholder back), or for a line of a PutSeqList of the lab's.
+  waiting(run, kind) {
+    const input = this.consoleInput;
+    if (kind === "call") {
+      input.placeholder = this.placeholder();
+      this.update();
+      return;
+    }
+    const call = run.recorder.call;
+    const batch = kind === "line" && call?.fromLab ? batchPrompt(call) : null;
+    if (!batch) return;
+    const [position, k, n] = batch;
+    input.placeholder = this.words().batch(position, n - k + 1);
+    input.scrollIntoView({ block: "center" });
+    input.focus();
   }
 
   // The run's phase or its wait changed: the lab shows in the lab's phase,
@@ -131,14 +157,14 @@ export class Lab {
         this.shown = null;
         this.drawResult();
         field.input.focus();
-        this.said(field.error.textContent);
+        this.announce(field.error.textContent);
         return;
       }
       args.push(value);
     }
     const finished = this.run.call(form.operation.name, args);
     if (!finished) {
-      this.said(this.words().busy);
+      this.announce(this.words().busy);
       return;
     }
     this.update();
@@ -157,7 +183,7 @@ export class Lab {
   show(call) {
     this.shown = call;
     this.drawResult();
-    this.said(this.words().result(written(call), this.describe(call)));
+    this.announce(this.words().result(written(call), this.describe(call)));
     this.update();
   }
 

@@ -3,6 +3,8 @@
 // the page, and a note under it, said once, which says what became of it,
 // and that it opens only on this computer where it points to a file. The
 // note follows the language switch.
+import { textOf } from "./words.js";
+
 export class LinkBox {
   // elements: {field, note}; words(): the link's words, with copied,
   // shown and localOnly; announce(text): says a text once.
@@ -35,8 +37,7 @@ export class LinkBox {
     if (!this.note) return;
     const [name, local, ...args] = this.note;
     const w = this.words();
-    const text = typeof w[name] === "function" ? w[name](...args) : w[name];
-    this.elements.note.textContent = text + (local ? ` ${w.localOnly}` : "");
+    this.elements.note.textContent = textOf(w, name, ...args) + (local ? ` ${w.localOnly}` : "");
   }
 
   // --- inside ---

@@ -71,12 +71,21 @@ export function worksOut(step) {
   return !(step.call.name === "PutSeqList" && step.field === "data");
 }
 
-// Where PutSeqList's batch stands when the program reads its next element:
-// [the element's position in the list, its place in the batch, the batch's
-// size]. Its elements are stored as they are read, and its length last.
+// Where PutSeqList's batch stands when the program reads inside `call`
+// (the call under way, or null): [the element's position in the list, its
+// place in the batch, the batch's size], or null where the read is not of
+// a batch's element (the driver's count). PutSeqList is the one operation
+// that reads; its elements are stored as they are read, and its length last.
 export function batchPrompt(call) {
+  if (call?.name !== "PutSeqList") return null;
   const stored = call.dataSteps;
   return [call.lengthBefore + stored + 1, stored + 1, call.args[0]];
+}
+
+// Whether `call` is a PutSeqList that refused its batch: it stored
+// nothing, not even the length.
+export function refusedBatch(call) {
+  return call.name === "PutSeqList" && call.steps.length === 0;
 }
 
 // The list's positions that a call's data stores went to, 1-based:
@@ -101,7 +110,7 @@ export function factsOf(call, { lengthDone, batchLimit }) {
     case "DestroyList":
       return { kind: "destroyed" };
     case "PutSeqList":
-      if (call.steps.length === 0) {
+      if (refusedBatch(call)) {
         return { kind: "batchRefused", n: call.args[0], before, batchLimit };
       }
       // Before the length is stored, the batch is still being read: from

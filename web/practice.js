@@ -113,6 +113,11 @@ export class Practice {
     this.elements.start.focus();
   }
 
+  // An exercise's link is replayed: its call, the last, is practised.
+  replayed(run, outcome) {
+    if (outcome.replayed && run.replay.exercise) this.start(run.recorder.calls.at(-1), false);
+  }
+
   // The recording grew: a question that waited for it may be asked now.
   recorded() {
     if (this.call && !this.asked && !this.finished) this.advance();

@@ -1,6 +1,6 @@
-// One run of the program, and the one owner of what it is doing: its parts
-// (the console, the recorder, the port, the session a link carries, and the
-// replay of a link's session), and its phase:
+// One run of the program, and the one owner of what it is doing: its own
+// pieces (the console, the recorder, the port, the session a link carries,
+// and the replay of a link's session), and its phase:
 //
 //   loading        the program is loading; input typed meanwhile waits
 //   demonstration  the program has handed over its list and runs the
@@ -11,9 +11,22 @@
 //   ended          another run has begun: this one's lab has ended
 //   failed         the program could not load, or aborted
 //
-// The page (page.js) creates a run and hears of it through `host`; the
-// page-long parts learn of a new run from the page, through begin(run),
-// once the program has handed over its list.
+// The page's parts (page.js makes them, and hands the run their one list)
+// hear of the run from the run itself, as a host tells its controllers:
+// each part has the hooks it needs of these, each called with the run first
+// and in the list's order, and no other.
+//
+//   begin(run)                  the program has handed over its list
+//   phase(run)                  the run entered another phase
+//   waiting(run, kind)          the program waits for "line", "key" or "call"
+//   recorded(run)               a line or a store was recorded
+//   callEnded(run, call)        a call of an operation has ended
+//   calling(run)                a lab call was handed to the program
+//   replayed(run, outcome)      a link's replay finished, or was refused
+//   failed(run, kind, what)     the program could not load, or aborted
+//   halfWidth(run, typed, sent) a line typed in full-width went as ASCII
+//
+// Once another run has begun, this one tells its parts nothing more.
 import { PageConsole } from "./console.js";
 import { callLabel } from "./operations.js";
 import { ProgramPort } from "./port.js";
@@ -24,11 +37,9 @@ import { Replay, Session } from "./share.js";
 export class Run {
   // elements: the console's; encode: text -> GBK bytes; table: the list's
   // source and its stores (program_source.js); linked: a link's session to
-  // replay, or null; host: {begins(run), phase(run), waiting(run, kind),
-  // stepped(), callEnded(run, call), calling(), replayed(run, outcome),
-  // failed(kind, what), halfWidth(typed, sent)}.
-  constructor({ elements, encode, table, linked, host }) {
-    this.host = host;
+  // replay, or null; parts: the page's parts, told as above.
+  constructor({ elements, encode, table, linked, parts }) {
+    this.parts = parts;
     this.phase = "loading";
     this.record = null; // the list the program handed over
     this.exitStatus = null; // the demonstration's, once it has ended
@@ -38,11 +49,11 @@ export class Run {
       encode,
       (entry) => this.session.taken(entry),
       () => this.takesInput,
-      (typed, sent) => host.halfWidth(typed, sent),
+      (typed, sent) => this.tell("halfWidth", typed, sent),
     );
     this.recorder = new Recorder(table, {
-      recorded: () => host.stepped(),
-      callEnded: (call) => host.callEnded(this, call),
+      recorded: () => this.tell("recorded"),
+      callEnded: (call) => this.tell("callEnded", call),
     });
     this.port = new ProgramPort(this.console, this.recorder, this);
     this.replay = linked
@@ -54,7 +65,7 @@ export class Run {
             key: () => this.console.continueAfterPause(),
             call: (name, args) => this.call(name, args),
           },
-          (outcome) => host.replayed(this, outcome),
+          (outcome) => this.tell("replayed", outcome),
         )
       : null;
   }
@@ -70,9 +81,9 @@ export class Run {
     // A link whose calls the program's operations do not take is refused whole.
     if (this.replay && !this.replay.fits(record.operations)) {
       this.replay = null;
-      this.host.replayed(this, { refused: "malformed" });
+      this.tell("replayed", { refused: "malformed" });
     }
-    this.host.begins(this);
+    this.tell("begin");
     this.enter("demonstration");
   }
 
@@ -80,7 +91,7 @@ export class Run {
   waiting(kind) {
     if (kind === "key") this.enter("pause");
     if (kind === "call") this.console.stopReading();
-    this.host.waiting(this, kind);
+    this.tell("waiting", kind);
     this.replay?.waiting(kind);
   }
 
@@ -111,27 +122,34 @@ export class Run {
     if (!finished) return null;
     this.session.called(name, args);
     this.console.head(callLabel(name, args));
-    this.host.calling();
+    this.tell("calling");
     return finished;
   }
 
-  // Another run begins: this one's lab ends.
+  // Another run begins: this one's lab ends, and its parts are the new one's.
   close() {
-    if (this.phase === "failed") return;
-    this.enter("ended");
-    this.port.close();
+    if (this.phase !== "failed") {
+      this.enter("ended");
+      this.port.close();
+    }
+    this.parts = [];
   }
 
   // --- inside ---
 
   fail(kind, what) {
-    if (this.phase === "failed") return;
+    if (this.phase === "failed" || this.phase === "ended") return;
+    this.console.disable();
     this.enter("failed");
-    this.host.failed(kind, what);
+    this.tell("failed", kind, what);
   }
 
   enter(phase) {
     this.phase = phase;
-    this.host.phase(this);
+    this.tell("phase");
+  }
+
+  tell(hook, ...args) {
+    for (const part of this.parts) part[hook]?.(this, ...args);
   }
 }

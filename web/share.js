@@ -149,6 +149,23 @@ export class Exercise {
   }
 }
 
+// What the page's address carries after "#" (`hash`, with its "#"): a
+// session to replay (a run's, or the one that sets up an exercise), or its
+// refusal, or null where it carries none. A fragment that does not decode
+// (a stray "%") is read as it stands: a link that cannot be read is
+// refused, and the page starts all the same.
+export function readLink(hash) {
+  let fragment = hash.slice(1);
+  try {
+    fragment = decodeURIComponent(fragment);
+  } catch {
+    // not percent-encoded as a URL's fragment is: kept as typed
+  }
+  const exercise = Exercise.read(fragment);
+  if (exercise) return exercise.refused ? exercise : exercise.exercise.session();
+  return Session.read(fragment);
+}
+
 // The address a link starts with, and whether it opens only on this
 // computer: the page's own, but for the one-file page opened from a file,
 // whose links point to the page's published address where the build

@@ -74,6 +74,11 @@ export class Stepper {
     return this.stops.length;
   }
 
+  // Whether there is a step `number` (0: none in particular) to stop at.
+  holds(number) {
+    return number <= this.count;
+  }
+
   // A new run: its recording, of the record the program has handed over.
   begin(run) {
     this.pause();
@@ -105,6 +110,23 @@ export class Stepper {
     this.pause();
     this.following = true;
     this.moveTo(this.count);
+  }
+
+  // A lab call was handed to the program: its stores are followed.
+  calling() {
+    this.follow();
+  }
+
+  // A link's run is replayed: the kind of step it was made with, and its
+  // step, where it has one; an exercise's is practice's to show.
+  replayed(run, outcome) {
+    if (!outcome.replayed) return;
+    const { step, by, exercise } = run.replay;
+    this.stepBy(by);
+    if (exercise || !this.holds(step)) return;
+    // Step 0 is none in particular: the stepper stands at the latest.
+    if (step > 0) this.go(step);
+    else this.follow();
   }
 
   play() {
@@ -206,7 +228,7 @@ export class Stepper {
 
   // The step in words, as it is said: a store with who made it, or a line
   // with its text and the ints it changed.
-  said() {
+  inWords() {
     const event = this.event();
     if (!event) return "";
     const w = this.words();
@@ -222,7 +244,7 @@ export class Stepper {
   }
 
   say() {
-    const text = this.said();
+    const text = this.inWords();
     if (text) this.announce(text);
   }
 
@@ -339,7 +361,6 @@ export class Stepper {
 
   relabel() {
     this.showControls();
-    if (this.state) for (const view of this.views) view.relabel?.();
   }
 }
 

@@ -389,3 +389,10 @@ const en = {
 };
 
 export const WORDS = { zh, en };
+
+// The text of the words `name` of `table`, with `args` where they are a
+// sentence to fill in.
+export function textOf(table, name, ...args) {
+  const text = table[name];
+  return typeof text === "function" ? text(...args) : text;
+}
