@@ -7,15 +7,13 @@ marked, and writes it where the program and the page take it from:
   web/icons/icon-512.png    system may cut to its own shape (maskable: the
   web/icons/maskable-512.png  drawing kept within its middle 80 %)
 
-usage: draw_icons.py PROJECT_DIR
-
 The files are kept in the project, so that a build needs no drawing; draw
 them again after a change here. Only the standard library is used.
 """
 
+import argparse
 import os
 import struct
-import sys
 import zlib
 
 BACKGROUND = (29, 79, 145)  # the page's buttons
@@ -107,9 +105,10 @@ def ico(images):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.strip().splitlines()[9])
-    root = sys.argv[1]
+    parser = argparse.ArgumentParser(prog="draw_icons.py", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("root", metavar="PROJECT_DIR", help="the project's top folder")
+    root = parser.parse_args().root
     os.makedirs(os.path.join(root, "web", "icons"), exist_ok=True)
     files = {
         "packaging/seqlist.ico": ico([(s, png(draw(s))) for s in (16, 32, 48, 256)]),

@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
 """Prints the C++ string literal that spells a text in GBK, for messages.h.
 
-usage: gbk_literal.py TEXT [NAME]
-
 TEXT is readable (UTF-8) Chinese; "\\n" in it stands for a line feed. ASCII
 stays as it is, every other byte becomes a hex escape, and the literal is
 split where an escape would otherwise swallow the hex digit after it. With
 NAME, the whole declaration is printed, its Chinese in the comment above.
 """
 
+import argparse
 import sys
 
 LINE_WIDTH = 100
@@ -62,19 +61,22 @@ def declaration(text, name):
     return f'// "{comment}"\n{body}'
 
 
-def main(argv):
-    if len(argv) not in (2, 3):
-        sys.exit(__doc__.strip().splitlines()[2])
-    text = argv[1].replace("\\n", "\n")
+def main():
+    parser = argparse.ArgumentParser(prog="gbk_literal.py", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("text", metavar="TEXT", help="the text, readable")
+    parser.add_argument("name", metavar="NAME", nargs="?", help="the constant's name, kName")
+    args = parser.parse_args()
+    text = args.text.replace("\\n", "\n")
     try:
         text.encode("gbk")
     except UnicodeEncodeError as error:
         sys.exit(f"gbk_literal.py: GBK has no {text[error.start:error.end]!r}")
-    if len(argv) == 3:
-        print(declaration(text, argv[2]))
+    if args.name:
+        print(declaration(text, args.name))
     else:
         print("\n".join(literal_lines(text.encode("gbk"), LINE_WIDTH - len(INDENT))))
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    main()

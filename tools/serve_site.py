@@ -1,15 +1,13 @@
 #!/usr/bin/env python3
 """Serves a folder of static files on 127.0.0.1 and prints the address.
 
-usage: serve_site.py FOLDER [PORT]
-
 Without PORT, 8000 is tried first, then any free port. Nothing but the
 folder is served, and only to this machine.
 """
 
+import argparse
 import functools
 import http.server
-import sys
 import threading
 
 PREFERRED_PORT = 8000
@@ -44,11 +42,14 @@ class SiteServer:
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__.strip().splitlines()[2])
-    folder = sys.argv[1]
-    if len(sys.argv) == 3:
-        server = SiteServer(folder, int(sys.argv[2]), quiet=False)
+    parser = argparse.ArgumentParser(prog="serve_site.py", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("folder", metavar="FOLDER", help="the folder to serve")
+    parser.add_argument("port", metavar="PORT", type=int, nargs="?", help="the port to serve on")
+    args = parser.parse_args()
+    folder = args.folder
+    if args.port is not None:
+        server = SiteServer(folder, args.port, quiet=False)
     else:
         try:
             server = SiteServer(folder, PREFERRED_PORT, quiet=False)

@@ -2,18 +2,16 @@
 """Writes the web build's copies of the list's sources with a probe at each
 line that runs, and the table of the probes, for the page's line stepper.
 
-usage: line_probes.py OUT_DIR TABLE COMPILER [FLAG...] -- SOURCE MODE [SOURCE MODE...]
-
 Each SOURCE is read as the compiler reads it (COMPILER -Xclang -ast-dump=json
 -fsyntax-only FLAG... SOURCE), and OUT_DIR gets a copy of it, of the same
 name, with a call of PortLine (src/line_probe_web.h) put in:
 
-- MODE "lines": before each statement of each function that SOURCE
+- with --lines: before each statement of each function that SOURCE
   defines, and inside the condition of each loop, so that the page sees
   every line about to run and each test of a loop;
-- MODE "calls": before each statement of SOURCE's functions that calls a
-  function that a "lines" SOURCE defines (the driver's calls of the list's
-  operations). The "lines" SOURCEs come first.
+- with --calls: before each statement of SOURCE's functions that calls a
+  function that a --lines SOURCE defines (the driver's calls of the list's
+  operations).
 
 A probe takes its number and the values of the ints in scope there, by
 value: int parameters and locals, and for a std::optional<int> whether it
@@ -33,6 +31,7 @@ refusal) "guard", and both have the [first, last] lines of the body they
 decide on as their body.
 """
 
+import argparse
 import json
 import os
 import re
@@ -52,6 +51,19 @@ def fail(message):
     sys.exit(f"line_probes.py: {message}")
 
 
+def walk(node):
+    """Every object of the dump under `node`, `node` included, in the dump's
+    order."""
+    stack = [node]
+    while stack:
+        x = stack.pop()
+        if isinstance(x, dict):
+            yield x
+            stack.extend(reversed(list(x.values())))
+        elif isinstance(x, list):
+            stack.extend(reversed(x))
+
+
 def main_file_functions(ast, source):
     """The function definitions of `source` in `ast`, in order. The dump
     writes a location's file only where it differs from the location
@@ -61,15 +73,9 @@ def main_file_functions(ast, source):
 
     def follow(node):
         nonlocal current
-        stack = [node]
-        while stack:
-            x = stack.pop()
-            if isinstance(x, dict):
-                if "offset" in x and "file" in x:
-                    current = x["file"]
-                stack.extend(reversed(list(x.values())))
-            elif isinstance(x, list):
-                stack.extend(reversed(x))
+        for x in walk(node):
+            if "offset" in x and "file" in x:
+                current = x["file"]
 
     for decl in ast.get("inner", []):
         follow(decl.get("loc", {}))
@@ -102,31 +108,24 @@ def typed(decl):
 
 def calls_into(node, names):
     """Whether `node` calls one of the functions named `names`."""
-    stack = [node]
-    while stack:
-        x = stack.pop()
-        if isinstance(x, dict):
-            decl = x.get("referencedDecl")
-            if x.get("kind") == "DeclRefExpr" and decl and decl.get("kind") == "FunctionDecl" \
-                    and decl.get("name") in names:
-                return True
-            stack.extend(x.get("inner", []))
-    return False
+    return any(x.get("kind") == "DeclRefExpr" and
+               x.get("referencedDecl", {}).get("kind") == "FunctionDecl" and
+               x["referencedDecl"].get("name") in names for x in walk(node))
 
 
 class Probes:
-    """The probes of every source, and what each source gets put in."""
+    """The probes of every source: their table, and the functions that the
+    sources define."""
 
     def __init__(self):
         self.probes = []
         self.functions = {}
 
-    def probe(self, file, text, at, function, kind, scope, body=None):
-        """A probe of `kind` at offset `at` of `text`, with the ints of
-        `scope`, and the lines of the body it decides on where it is a
-        loop's test or a guard: returns its call, as C++."""
+    def probe(self, file, line, function, kind, scope, body=None):
+        """A probe of `kind` on `line` of `file`, with the ints of `scope`,
+        and the lines of the body it decides on where it is a loop's test or
+        a guard: returns its call, as C++."""
         number = len(self.probes)
-        line = text.count("\n", 0, at) + 1
         values = []
         for name, kind_of in scope:
             values += [f"{name}.has_value()", f"{name}.value_or(0)"] if kind_of == "optional" \
@@ -142,116 +141,154 @@ class Probes:
         self.probes.append(probe)
         return f"PortLine({number}, {', '.join(values)})"
 
-    def source(self, path, ast, mode, operations):
-        """The copy of `path` with its probes in; adds the names of the
-        functions it defines to `operations` in the "lines" mode."""
+
+class Copy:
+    """One source's copy with its probes in: the function bodies of the
+    source are walked statement by statement, each probe put in as an edit
+    of the text at its offset, and the edits applied from the end."""
+
+    def __init__(self, probes, path, mode, operations):
         with open(path, encoding="utf-8") as f:
-            text = f.read()
-        file = os.path.basename(path)
-        edits = []  # (offset, text to put there), applied from the end
+            self.text = f.read()
+        self.probes = probes
+        self.file = os.path.basename(path)
+        self.mode = mode
+        self.operations = operations  # the functions that --lines sources define
+        self.edits = []  # (offset, text to put there)
 
-        def statements(block, function, scope):
-            local = list(scope)
-            for statement in block.get("inner", []):
-                kind = statement.get("kind")
-                if kind == "NullStmt":
-                    continue
-                if mode == "lines" or calls_into(statement, operations):
-                    at = offset(statement["range"]["begin"])
-                    guarded = guard(statement)
-                    edits.append((at, self.probe(file, text, at, function,
-                                                 "guard" if guarded else "statement", local,
-                                                 guarded) + "; "))
-                inner(statement, function, local)
-                if kind == "DeclStmt":
-                    for decl in statement.get("inner", []):
-                        if decl.get("kind") != "VarDecl" or not typed(decl):
-                            continue
-                        if "init" not in decl:
-                            line = text.count("\n", 0, offset(decl["loc"])) + 1
-                            fail(f"{file}:{line}: {decl['name']} has no initialiser")
-                        local.append((decl["name"], typed(decl)))
+    def line(self, node):
+        return self.text.count("\n", 0, offset(node["range"]["begin"])) + 1
 
-        def lines_of(node):
-            return [text.count("\n", 0, offset(node["range"]["begin"])) + 1,
-                    text.count("\n", 0, offset(node["range"]["end"])) + 1]
+    def lines_of(self, node):
+        return [self.line(node), self.text.count("\n", 0, offset(node["range"]["end"])) + 1]
 
-        def guard(statement):
-            """The lines of an if's body that returns (a refusal), or None."""
-            if statement.get("kind") != "IfStmt":
-                return None
-            body = statement["inner"][1]
-            returns = any(s.get("kind") == "ReturnStmt" for s in body.get("inner", []))
-            return lines_of(body) if returns else None
+    def put(self, at, code):
+        self.edits.append((at, code))
 
-        def inner(statement, function, scope):
-            kind = statement.get("kind")
-            children = statement.get("inner", [])
-            if kind == "CompoundStmt":
-                statements(statement, function, scope)
-                return
-            if kind not in BODIES:
-                return
-            line = text.count("\n", 0, offset(statement["range"]["begin"])) + 1
-            if kind == "DoStmt" or statement.get("hasInit") or statement.get("hasVar"):
-                fail(f"{file}:{line}: a do loop, or a declaration in a condition, is not stepped")
-            scope = list(scope)
-            if kind == "ForStmt" and children[0].get("kind") == "DeclStmt":
-                scope += [(d["name"], typed(d)) for d in children[0].get("inner", [])
-                          if d.get("kind") == "VarDecl" and typed(d)]
-            bodies = children[1:] if kind == "IfStmt" else children[-1:]
-            for body in bodies:
-                if body.get("kind") != "CompoundStmt":
-                    fail(f"{file}:{line}: a body without braces (else if included)")
-                statements(body, function, scope)
-            condition = children[LOOPS[kind]] if kind in LOOPS else None
-            if condition and mode == "lines":
-                begin = offset(condition["range"]["begin"])
-                end = end_offset(condition["range"]["end"])
-                test = self.probe(file, text, begin, function, "test", scope,
-                                  lines_of(children[-1]))
-                edits.append((begin, f"({test}, "))
-                edits.append((end, ")"))
+    def function(self, decl, body):
+        """A function the source defines: its entry in the table, and the
+        probes of its body; with --lines, it is one of the operations."""
+        name = decl["name"]
+        params = [c for c in decl.get("inner", []) if c.get("kind") == "ParmVarDecl"]
+        lists = [p for p in params if LIST.match(p["type"]["qualType"])]
+        self.probes.functions[name] = {
+            "file": self.file,
+            "list": {"name": lists[0]["name"],
+                     "byReference": lists[0]["type"]["qualType"].endswith("&")}
+            if lists else None}
+        if self.mode == "lines":
+            self.operations.add(name)
+        self.statements(body, name, [(p["name"], typed(p)) for p in params if typed(p)])
 
-        for decl, body in main_file_functions(ast, path):
-            name = decl["name"]
-            params = [c for c in decl.get("inner", []) if c.get("kind") == "ParmVarDecl"]
-            lists = [p for p in params if LIST.match(p["type"]["qualType"])]
-            self.functions[name] = {
-                "file": file,
-                "list": {"name": lists[0]["name"],
-                         "byReference": lists[0]["type"]["qualType"].endswith("&")}
-                if lists else None}
-            if mode == "lines":
-                operations.add(name)
-            statements(body, name, [(p["name"], typed(p)) for p in params if typed(p)])
+    def statements(self, block, function, scope):
+        """The statements of a block, each probed before it where the mode
+        asks for it, with the ints in scope there: a local declared in the
+        block is in scope from the statement after its declaration."""
+        local = list(scope)
+        for statement in block.get("inner", []):
+            if statement.get("kind") == "NullStmt":
+                continue
+            if self.mode == "lines" or calls_into(statement, self.operations):
+                guarded = self.guard(statement)
+                call = self.probes.probe(self.file, self.line(statement), function,
+                                         "guard" if guarded else "statement", local, guarded)
+                self.put(offset(statement["range"]["begin"]), call + "; ")
+            self.inner(statement, function, local)
+            if statement.get("kind") == "DeclStmt":
+                local += self.declared(statement)
 
-        for at, put in sorted(edits, key=lambda e: e[0], reverse=True):
-            text = text[:at] + put + text[at:]
+    def declared(self, statement):
+        """The ints that a declaration brings into scope, each initialised."""
+        ints = []
+        for decl in statement.get("inner", []):
+            if decl.get("kind") != "VarDecl" or not typed(decl):
+                continue
+            if "init" not in decl:
+                line = self.text.count("\n", 0, offset(decl["loc"])) + 1
+                fail(f"{self.file}:{line}: {decl['name']} has no initialiser")
+            ints.append((decl["name"], typed(decl)))
+        return ints
+
+    def guard(self, statement):
+        """The lines of an if's body that returns (a refusal), or None."""
+        if statement.get("kind") != "IfStmt":
+            return None
+        body = statement["inner"][1]
+        returns = any(s.get("kind") == "ReturnStmt" for s in body.get("inner", []))
+        return self.lines_of(body) if returns else None
+
+    def inner(self, statement, function, scope):
+        """The statements inside `statement`: a block's, or the bodies of an
+        if or a loop, with a loop's own variable in scope, and with --lines
+        a probe inside a loop's condition, at each of its tests."""
+        kind = statement.get("kind")
+        children = statement.get("inner", [])
+        if kind == "CompoundStmt":
+            self.statements(statement, function, scope)
+            return
+        if kind not in BODIES:
+            return
+        line = self.line(statement)
+        if kind == "DoStmt" or statement.get("hasInit") or statement.get("hasVar"):
+            fail(f"{self.file}:{line}: a do loop, or a declaration in a condition, is not stepped")
+        scope = list(scope)
+        if kind == "ForStmt" and children[0].get("kind") == "DeclStmt":
+            scope += [(d["name"], typed(d)) for d in children[0].get("inner", [])
+                      if d.get("kind") == "VarDecl" and typed(d)]
+        for body in children[1:] if kind == "IfStmt" else children[-1:]:
+            if body.get("kind") != "CompoundStmt":
+                fail(f"{self.file}:{line}: a body without braces (else if included)")
+            self.statements(body, function, scope)
+        condition = children[LOOPS[kind]] if kind in LOOPS else None
+        if condition and self.mode == "lines":
+            test = self.probes.probe(self.file, self.line(condition), function, "test", scope,
+                                     self.lines_of(children[-1]))
+            self.put(offset(condition["range"]["begin"]), f"({test}, ")
+            self.put(end_offset(condition["range"]["end"]), ")")
+
+    def probed(self):
+        """The text with every probe in."""
+        text = self.text
+        for at, code in sorted(self.edits, key=lambda e: e[0], reverse=True):
+            text = text[:at] + code + text[at:]
         return text
 
 
+def arguments():
+    parser = argparse.ArgumentParser(
+        prog="line_probes.py", description=__doc__,
+        usage="%(prog)s OUT_DIR TABLE --lines SOURCE... [--calls SOURCE...] -- COMPILER [FLAG...]",
+        formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("out_dir", metavar="OUT_DIR", help="where the copies go")
+    parser.add_argument("table", metavar="TABLE", help="the table of the probes, written")
+    parser.add_argument("--lines", metavar="SOURCE", nargs="+", action="extend", default=[],
+                        help="sources whose every line that runs is probed")
+    parser.add_argument("--calls", metavar="SOURCE", nargs="+", action="extend", default=[],
+                        help="sources whose calls of the --lines sources' functions are probed")
+    parser.add_argument("compiler", metavar="COMPILER", nargs="+",
+                        help="the compiler, and the flags it reads the sources with")
+    args = parser.parse_args()
+    if not args.lines:
+        parser.error("no --lines SOURCE")
+    return args
+
+
 def main():
-    args = sys.argv[1:]
-    if "--" not in args or len(args) < 4:
-        fail("usage: " + __doc__.strip().splitlines()[2].split("usage: ")[1])
-    split = args.index("--")
-    out_dir, table, compiler, *flags = args[:split]
-    pairs = args[split + 1:]
-    if len(pairs) % 2:
-        fail("each SOURCE needs its MODE")
+    args = arguments()
     probes = Probes()
     operations = set()
-    os.makedirs(out_dir, exist_ok=True)
-    for path, mode in zip(pairs[::2], pairs[1::2]):
-        if mode not in ("lines", "calls"):
-            fail(f"{mode}: not a mode")
-        dump = subprocess.run([compiler, *flags, "-Xclang", "-ast-dump=json", "-fsyntax-only",
-                               path], check=True, capture_output=True).stdout
-        copy = probes.source(path, json.loads(dump), mode, operations)
-        with open(os.path.join(out_dir, os.path.basename(path)), "w", encoding="utf-8") as f:
-            f.write(copy)
-    with open(table, "w", encoding="utf-8") as f:
+    os.makedirs(args.out_dir, exist_ok=True)
+    for mode, paths in (("lines", args.lines), ("calls", args.calls)):
+        for path in paths:
+            dump = subprocess.run([*args.compiler, "-Xclang", "-ast-dump=json", "-fsyntax-only",
+                                   path], check=True, capture_output=True).stdout
+            copy = Copy(probes, path, mode, operations)
+            for decl, body in main_file_functions(json.loads(dump), path):
+                copy.function(decl, body)
+            with open(os.path.join(args.out_dir, os.path.basename(path)), "w",
+                      encoding="utf-8") as f:
+                f.write(copy.probed())
+    with open(args.table, "w", encoding="utf-8") as f:
         json.dump({"probes": probes.probes, "functions": probes.functions}, f)
 
 

@@ -4,14 +4,13 @@ inside it already) with the one-file bundle of the page's script inside it,
 which carries the program's WebAssembly too, so that the page works when it
 is opened from a file, offline, from any folder.
 
-usage: one_file_page.py SITE_INDEX_HTML BUNDLE OUTPUT
-
 The page names its script in one <script src="page.js" …>, which BUNDLE
 takes the place of, and its policy is written again for the scripts it
 holds now. Nor does it link the manifest, which is for the page as a site
 installs it.
 """
 
+import argparse
 import re
 import sys
 
@@ -28,9 +27,13 @@ def inline_script(code):
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__.strip().splitlines()[5])
-    index, bundle, output = sys.argv[1:4]
+    parser = argparse.ArgumentParser(prog="one_file_page.py", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("index", metavar="SITE_INDEX_HTML", help="the site's index.html")
+    parser.add_argument("bundle", metavar="BUNDLE", help="the one-file bundle of the script")
+    parser.add_argument("output", metavar="OUTPUT", help="the one-file page written")
+    args = parser.parse_args()
+    index, bundle, output = args.index, args.bundle, args.output
     with open(index, encoding="utf-8") as f:
         page = f.read()
     with open(bundle, encoding="utf-8") as f:

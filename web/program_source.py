@@ -2,8 +2,6 @@
 """Writes the page's table of the program: the list's sources, where their
 stores are, and their lines.
 
-usage: program_source.py OUTPUT PROBES LIST_SOURCE DRIVER_SOURCE OBJDUMP OBJECT...
-
 LIST_SOURCE is seq_list.cpp and DRIVER_SOURCE demonstration.cpp, whose
 texts the page shows; PROBES is the table of their line probes
 (line_probes.py). OBJECT... are the web build's objects of the program, of
@@ -21,6 +19,7 @@ list's operations is. At run time the page sees which block runs and
 counts the stores in it, so it knows the line of each store it records.
 """
 
+import argparse
 import json
 import os
 import re
@@ -70,11 +69,22 @@ def store_lines(disassembly, source_name):
 
 
 def main():
-    if len(sys.argv) < 7:
-        sys.exit(__doc__.strip().splitlines()[3])
-    output, probes, source, driver, objdump = sys.argv[1:6]
+    parser = argparse.ArgumentParser(prog="program_source.py", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("output", metavar="OUTPUT", help="the table written, program_source.js")
+    parser.add_argument("probes", metavar="PROBES", help="the table of the line probes")
+    parser.add_argument("source", metavar="LIST_SOURCE", help="seq_list.cpp")
+    parser.add_argument("driver", metavar="DRIVER_SOURCE", help="demonstration.cpp")
+    parser.add_argument("objdump", metavar="OBJDUMP", help="llvm-objdump")
+    parser.add_argument("objects", metavar="OBJECT", nargs="+", help="the program's objects")
+    args = parser.parse_args()
+    output, probes, source, driver, objdump = (args.output, args.probes, args.source, args.driver,
+                                               args.objdump)
     name = os.path.basename(source)
-    [obj] = [o for o in sys.argv[6:] if os.path.basename(o).startswith(name + ".")]
+    found = [o for o in args.objects if os.path.basename(o).startswith(name + ".")]
+    if len(found) != 1:
+        parser.error(f"no one OBJECT of {name} among those given")
+    [obj] = found
     disassembly = subprocess.run([objdump, "-d", "-r", "-l", obj], check=True,
                                  capture_output=True, text=True).stdout
     stores = store_lines(disassembly, name)

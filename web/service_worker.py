@@ -3,13 +3,12 @@
 comments, with the site's files to keep and a version made from their
 contents in the two lines that it marks as written by the build.
 
-usage: service_worker.py TEMPLATE OUTPUT SITE_DIR FILE...
-
 FILE... are names in SITE_DIR; the version is the first 16 hexadecimal
 digits of the SHA-256 of their names and contents, and of the template's,
 so that a build that changes any of them is a new worker.
 """
 
+import argparse
 import hashlib
 import json
 import os
@@ -28,9 +27,14 @@ def without_comments(code):
 
 
 def main():
-    if len(sys.argv) < 5:
-        sys.exit(__doc__.strip().splitlines()[3])
-    template, output, site, *files = sys.argv[1:]
+    parser = argparse.ArgumentParser(prog="service_worker.py", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("template", metavar="TEMPLATE", help="service_worker.js")
+    parser.add_argument("output", metavar="OUTPUT", help="the worker written, sw.js")
+    parser.add_argument("site", metavar="SITE_DIR", help="the site's folder")
+    parser.add_argument("files", metavar="FILE", nargs="+", help="the files to keep, in SITE_DIR")
+    args = parser.parse_args()
+    template, output, site, files = args.template, args.output, args.site, args.files
     digest = hashlib.sha256()
     with open(template, encoding="utf-8") as f:
         text = f.read()

@@ -6,8 +6,6 @@ without their indentation; with the page's Content-Security-Policy; with
 its script's integrity; and with the page's published address where the
 build knows it.
 
-usage: site_file.py INDEX_HTML OUTPUT SCRIPT ESBUILD [ADDRESS]
-
 The policy (a <meta>, since a static host sets no headers) lets the page run
 its own scripts and styles only: the site's files, and the scripts and
 styles inside the page by their hashes; no eval, but WebAssembly; nothing
@@ -18,6 +16,7 @@ ADDRESS, where it is given, is the page's published address, to which the
 one-file page's links point (share.js).
 """
 
+import argparse
 import base64
 import hashlib
 import html
@@ -95,11 +94,17 @@ def page(source, script, esbuild, address):
 
 
 def main():
-    if len(sys.argv) not in (5, 6):
-        sys.exit(__doc__.strip().splitlines()[7])
-    source, output, script, esbuild = sys.argv[1:5]
-    address = sys.argv[5] if len(sys.argv) == 6 else ""
-    text = page(source, script, esbuild, address)
+    parser = argparse.ArgumentParser(prog="site_file.py", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("source", metavar="INDEX_HTML", help="web/index.html")
+    parser.add_argument("output", metavar="OUTPUT", help="the site's page written")
+    parser.add_argument("script", metavar="SCRIPT", help="the site's page.js")
+    parser.add_argument("esbuild", metavar="ESBUILD", help="esbuild, which minifies")
+    parser.add_argument("address", metavar="ADDRESS", nargs="?", default="",
+                        help="the page's published address")
+    args = parser.parse_args()
+    text = page(args.source, args.script, args.esbuild, args.address)
+    output = args.output
     with open(output, "w", encoding="utf-8") as f:
         f.write(text)
 

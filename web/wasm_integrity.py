@@ -6,15 +6,18 @@ its own build, whatever a cache holds.
 usage: wasm_integrity.py OUTPUT WASM
 """
 
-import sys
+import argparse
 
 from site_file import integrity
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__.strip().splitlines()[4])
-    output, wasm = sys.argv[1:3]
+    parser = argparse.ArgumentParser(prog="wasm_integrity.py", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("output", metavar="OUTPUT", help="the module written")
+    parser.add_argument("wasm", metavar="WASM", help="the program's seqlist.wasm")
+    args = parser.parse_args()
+    output, wasm = args.output, args.wasm
     with open(output, "w", encoding="utf-8") as f:
         f.write("// The program's WebAssembly's integrity, written by the web build\n"
                 "// (web/wasm_integrity.py).\n"
