@@ -12,9 +12,10 @@
 // - ended, the demonstration's end, and nextCall, the lab's wait for the
 //   student's next call (src/lab_web.cpp), for the run (run.js).
 //
-// A store's value is in memory once the program has gone on from it: every
-// call here but the compiler's block and store callbacks means that it has,
-// so the recorder takes the value of the store before it first (settle).
+// A store's value is in memory once the program has gone on from it: each
+// call here that follows a store means that it has, so the recorder first
+// takes the value of the store before it (settle; block and store settle
+// in the recorder itself). Only `operation` comes before any store.
 // What the page needs to know of the program's waits (for a line, a key or
 // a call) the run is told.
 export class ProgramPort {

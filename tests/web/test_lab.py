@@ -13,9 +13,6 @@ from page_runs import LabTestCase, main, numbered, session_of
 from transcript import (ACCESS_WARNING, INVALID_NUMBER, SIZE_WARNING, announce,
                         input_ended, inserted, listing, prompt)
 
-OPERATIONS = ["InitList", "DestroyList", "PutSeqList", "LengthList", "PositionList",
-              "InsertList", "OutputSeqList"]
-
 # Each operation's button and the accessible names of its inputs.
 FORMS = """
 return [...document.querySelectorAll("#lab-operations form")].map((form) => ({
