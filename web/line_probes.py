@@ -28,7 +28,8 @@ come in the order of its locals, each an int's name, or an optional's name
 and "?", which takes two values. A probe of a statement has no kind; one
 of a loop's condition has the kind "test", of an if whose body returns (a
 refusal) "guard", and both have the [first, last] lines of the body they
-decide on as their body.
+decide on as their body; a guard has its condition too, as the source
+spells it.
 """
 
 import argparse
@@ -121,10 +122,10 @@ class Probes:
         self.probes = []
         self.functions = {}
 
-    def probe(self, file, line, function, kind, scope, body=None):
+    def probe(self, file, line, function, kind, scope, body=None, condition=None):
         """A probe of `kind` on `line` of `file`, with the ints of `scope`,
-        and the lines of the body it decides on where it is a loop's test or
-        a guard: returns its call, as C++."""
+        the lines of the body it decides on where it is a loop's test or a
+        guard, and a guard's condition: returns its call, as C++."""
         number = len(self.probes)
         values = []
         for name, kind_of in scope:
@@ -138,6 +139,8 @@ class Probes:
         if kind != "statement":
             probe["kind"] = kind
             probe["body"] = body
+        if condition:
+            probe["condition"] = condition
         self.probes.append(probe)
         return f"PortLine({number}, {', '.join(values)})"
 
@@ -189,9 +192,10 @@ class Copy:
             if statement.get("kind") == "NullStmt":
                 continue
             if self.mode == "lines" or calls_into(statement, self.operations):
-                guarded = self.guard(statement)
+                guarded, condition = self.guard(statement)
                 call = self.probes.probe(self.file, self.line(statement), function,
-                                         "guard" if guarded else "statement", local, guarded)
+                                         "guard" if guarded else "statement", local, guarded,
+                                         condition)
                 self.put(offset(statement["range"]["begin"]), call + "; ")
             self.inner(statement, function, local)
             if statement.get("kind") == "DeclStmt":
@@ -210,12 +214,17 @@ class Copy:
         return ints
 
     def guard(self, statement):
-        """The lines of an if's body that returns (a refusal), or None."""
+        """The lines of an if's body that returns (a refusal), and the if's
+        condition as the source spells it; (None, None) for any other
+        statement."""
         if statement.get("kind") != "IfStmt":
-            return None
-        body = statement["inner"][1]
-        returns = any(s.get("kind") == "ReturnStmt" for s in body.get("inner", []))
-        return self.lines_of(body) if returns else None
+            return None, None
+        condition, body = statement["inner"][:2]
+        if not any(s.get("kind") == "ReturnStmt" for s in body.get("inner", [])):
+            return None, None
+        spelled = self.text[offset(condition["range"]["begin"]):
+                            end_offset(condition["range"]["end"])]
+        return self.lines_of(body), " ".join(spelled.split())
 
     def inner(self, statement, function, scope):
         """The statements inside `statement`: a block's, or the bodies of an
