@@ -3,7 +3,9 @@
 // list: the demonstration's calls, then, under a heading of their own, the
 // student's in the lab, as the recorder (recorder.js) hands them over when
 // they end. A batch that PutSeqList refuses in the demonstration changes
-// what the run does next, so it is said (the console says the rest).
+// what the run does next, so it is said (the console says the rest). While
+// a call is practised, its entry is held back from view: it tells what
+// the student is asked.
 import { element } from "./element.js";
 import { factsOf, refusedBatch, written } from "./operations.js";
 
@@ -16,6 +18,7 @@ export class CallLog {
     this.announce = announce;
     this.run = null;
     this.entries = []; // [item, call], or [item, null] for the lab's heading
+    this.held = null; // the call whose entry is held back
   }
 
   // A new run: no calls yet.
@@ -39,6 +42,11 @@ export class CallLog {
     return this.words().callSentence(factsOf(call, { lengthDone: true, batchLimit }));
   }
 
+  practised(run) {
+    this.held = run.practised?.asking ? run.practised.call : null;
+    for (const [item, call] of this.entries) item.hidden = call !== null && call === this.held;
+  }
+
   relabel() {
     for (const [item, call] of this.entries) this.draw(item, call);
   }
@@ -50,6 +58,7 @@ export class CallLog {
   append(call) {
     const item = element("li", call ? "" : "lab-start");
     if (call) item.value = call.number;
+    item.hidden = call !== null && call === this.held;
     this.entries.push([item, call]);
     this.draw(item, call);
     this.list.append(item);

@@ -25,6 +25,11 @@
 // What the program has taken, in order (each line once, when it starts
 // reading it; each end of input; the key at the pause), goes to
 // `taken(entry)`: the session that a link replays.
+//
+// Each piece of output is stamped with where the recording stood when it
+// came (`stamp()`: the call under way and the events recorded so far), so
+// that practice can hold back from view what a call wrote after the
+// moment it asks about (holdBack): the text stays the program's, hidden.
 import { halfWidth } from "./operations.js";
 
 // How long the program may read a paste before the page gets a turn: about
@@ -41,14 +46,16 @@ export class PageConsole {
   // bytes; taken({line} | {ended: true} | {key: true}): see above, where
   // `line` is the text with its line end, if it had one; takesInput():
   // whether the run takes input now; halfWidth(typed, sent): a line was
-  // sent otherwise than typed (full-width digits). A new console starts
-  // blank, its input box empty and in use.
-  constructor(elements, encode, taken, takesInput, halfWidth) {
+  // sent otherwise than typed (full-width digits); stamp(): {call, moment},
+  // the number of the call under way (0 for none) and the events recorded
+  // so far. A new console starts blank, its input box empty and in use.
+  constructor(elements, encode, { taken, takesInput, halfWidth, stamp }) {
     this.elements = elements;
     this.encode = encode;
     this.taken = taken;
     this.takesInput = takesInput;
     this.halfWidth = halfWidth;
+    this.stamp = stamp;
     this.decoder = new TextDecoder("gbk");
     // Input sent and not read yet, oldest first: a line (its GBK bytes
     // not read yet, its text and end, and whether it has been echoed), or
@@ -56,9 +63,15 @@ export class PageConsole {
     this.queue = [];
     this.reader = null; // {capacity, resolve} while the program waits for input
     this.keyWaiter = null; // resolves the pause's promise
-    this.pending = []; // output not drawn yet, in order: the program's bytes, or an echo
+    // Output not drawn yet, in order: {piece: the program's bytes, or an
+    // echo, or {head}; its stamp}.
+    this.pending = [];
     this.finishedLines = null; // the transcript's block of its finished lines
-    this.tail = null; // and its last, unfinished line
+    this.tail = null; // and its last, unfinished line: a text in a box of its own
+    this.tailBox = null;
+    this.tailStamps = []; // [call, latest moment] of each call the tail holds output of
+    this.blocksOf = new Map(); // call -> the finished lines that hold its output
+    this.held = null; // {call, moment}: what holdBack holds back
     this.drawScheduled = false;
     this.lastDraw = 0;
     this.lastYield = performance.now();
@@ -117,6 +130,19 @@ export class PageConsole {
   // of it (a refusal's warning has no line end) ends where the head begins.
   head(label) {
     this.show({ head: label });
+  }
+
+  // Holds back from view the lines that call number `call` wrote after
+  // `moment` (the events recorded then), lines already drawn and those to
+  // come; null shows them all again.
+  holdBack(held) {
+    const before = this.held;
+    this.held = held;
+    this.draw();
+    for (const call of new Set([before?.call, held?.call])) {
+      for (const block of this.blocksOf.get(call) ?? []) block.hidden = this.heldBack(block.stamps);
+    }
+    if (this.tailBox) this.tailBox.hidden = this.heldBack(this.tailStamps);
   }
 
   // The program reads nothing more until it reads again: after the run,
@@ -253,7 +279,7 @@ export class PageConsole {
   // Output is drawn in batches, however many writes the program made
   // (the listing of a full list is a hundred), and decoded from GBK there.
   show(piece) {
-    this.pending.push(piece);
+    this.pending.push({ piece, stamp: this.stamp() });
     if (this.drawScheduled) return;
     this.drawScheduled = true;
     // Each draw lays the console out again, so a stream of output is drawn
@@ -272,42 +298,58 @@ export class PageConsole {
     this.lastDraw = performance.now();
     if (this.pending.length === 0) return;
     const transcript = this.elements.transcript;
-    if (!this.tail || this.tail.parentNode !== transcript) {
+    if (!this.tailBox || this.tailBox.parentNode !== transcript) {
       this.finishedLines = document.createElement("div");
       this.tail = document.createTextNode("");
-      transcript.replaceChildren(this.finishedLines, this.tail);
+      this.tailBox = document.createElement("span");
+      this.tailBox.append(this.tail);
+      transcript.replaceChildren(this.finishedLines, this.tailBox);
     }
+    // The pieces of one stamp are drawn together.
     let text = "";
-    for (const piece of this.pending) {
-      if (piece.head !== undefined) {
-        this.drawLines(text);
+    let stamp = null;
+    for (const { piece, stamp: next } of this.pending) {
+      if (piece.head !== undefined || !sameStamp(next, stamp)) {
+        this.drawLines(text, stamp);
         text = "";
-        this.drawHead(piece.head);
-      } else {
-        text += typeof piece === "string" ? piece : this.decoder.decode(piece, { stream: true });
       }
+      stamp = next;
+      if (piece.head !== undefined) this.drawHead(piece.head);
+      else text += typeof piece === "string" ? piece : this.decoder.decode(piece, { stream: true });
     }
     this.pending = [];
-    this.drawLines(text);
+    this.drawLines(text, stamp);
   }
 
-  drawLines(text) {
+  drawLines(text, stamp) {
+    if (text === "") return;
+    if (stamp?.call) {
+      const held = this.tailStamps.find(([call]) => call === stamp.call);
+      if (held) held[1] = stamp.moment;
+      else this.tailStamps.push([stamp.call, stamp.moment]);
+    }
     const lines = (this.tail.data + text).split("\n");
     this.tail.data = lines.pop();
-    for (const line of lines) this.drawBlock(line + "\n");
+    for (const line of lines) this.drawBlock(line + "\n", this.tailStamps);
+    if (lines.length > 0)
+      this.tailStamps = this.tail.data && stamp?.call ? [[stamp.call, stamp.moment]] : [];
+    this.tailBox.hidden = this.heldBack(this.tailStamps);
   }
 
   // A head line: what the tail holds ends as a block of its own, without a
   // line end that the program did not write.
   drawHead(label) {
-    if (this.tail.data !== "") this.drawBlock(this.tail.data);
+    if (this.tail.data !== "") this.drawBlock(this.tail.data, this.tailStamps);
     this.tail.data = "";
-    const head = this.drawBlock("");
+    this.tailStamps = [];
+    this.tailBox.hidden = false;
+    const head = this.drawBlock("", []);
     head.className = "call-head";
     head.dataset.call = label;
   }
 
-  drawBlock(text) {
+  // A finished line, with the stamps of the calls whose output it holds.
+  drawBlock(text, stamps) {
     let group = this.finishedLines.lastElementChild;
     if (!group || group.childElementCount >= LINES_IN_A_GROUP) {
       group = document.createElement("div");
@@ -316,7 +358,25 @@ export class PageConsole {
     }
     const block = document.createElement("div");
     block.textContent = text;
+    block.stamps = stamps.map(([call, moment]) => [call, moment]);
+    for (const [call] of block.stamps) {
+      if (!this.blocksOf.has(call)) this.blocksOf.set(call, []);
+      this.blocksOf.get(call).push(block);
+    }
+    block.hidden = this.heldBack(block.stamps);
     group.append(block);
     return block;
   }
+
+  // Whether output of these stamps is held back.
+  heldBack(stamps) {
+    const held = this.held;
+    return (
+      Boolean(held) && stamps.some(([call, moment]) => call === held.call && moment > held.moment)
+    );
+  }
+}
+
+function sameStamp(a, b) {
+  return a?.call === b?.call && a?.moment === b?.moment;
 }

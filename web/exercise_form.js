@@ -1,21 +1,37 @@
 // The teacher's form that sets an exercise: a list and a call, checked as
-// the lab checks a call's arguments (the list's elements ints, the call one
-// of the program's operations with its number of int arguments), made into
-// an exercise link (share.js), shown and copied.
-import { INT_MAX, INT_MIN, intOf } from "./operations.js";
+// the lab checks a call's arguments (the list's elements ints, no more of
+// them than a batch takes; the call written as C++, one of the program's
+// operations with its number of int arguments), then tried on the program
+// itself, unseen (rehearsal.js), so that the form says beforehand where the
+// program will refuse the call on that list, and why, in the program's own
+// terms, and where the call has nothing to ask; the teacher may make the
+// link all the same. The link carries the list, or, with "a new list each
+// try", its length and a seed, and the form shows the first tries' lists
+// (share.js). It is shown and copied.
+import { drawnRange } from "./draw.js";
+import { framesAt } from "./frames.js";
 import { LinkBox } from "./link_box.js";
+import { INT_MAX, INT_MIN, intOf } from "./operations.js";
+import { outcomeOf, questionsOf } from "./practice.js";
+import { rehearse } from "./rehearsal.js";
 import { Exercise, linkAddress } from "./share.js";
+import { readCall } from "./written.js";
 
-// A call as C++ writes it: `InsertList(L, 2, 7)`.
-const CALL = /^\s*([A-Za-z_]\w*)\s*\(\s*L\s*((?:,[^,()]*)*)\)\s*;?\s*$/;
+// The tries whose lists the form shows, for a new list each try.
+const TRIES_SHOWN = 3;
 
 export class ExerciseForm {
-  // elements: {form, list, call, link, note}; words(): the exercise's
-  // words; by(): the stepper's kind of step; announce(text): says it once.
-  constructor(elements, words, { by, announce }) {
+  // elements: {form, list, call, newList, link, note}; words(): the
+  // exercise's words; by(): the stepper's kind of step; announce(text):
+  // says it once; table, encode: what a run of the program takes, to try
+  // the call on.
+  constructor(elements, words, { by, announce, table, encode }) {
     this.elements = elements;
+    this.words = words;
     this.by = by;
+    this.program = { table, encode };
     this.run = null;
+    this.making = 0; // the latest make, which a slower one before it gives way to
     this.box = new LinkBox({ field: elements.link, note: elements.note }, words, announce);
     elements.form.addEventListener("submit", (event) => {
       event.preventDefault();
@@ -33,7 +49,7 @@ export class ExerciseForm {
 
   // --- inside ---
 
-  make() {
+  async make() {
     const e = this.elements;
     const texts = e.list.value.trim() === "" ? [] : e.list.value.trim().split(/\s+/);
     const list = texts.map(intOf);
@@ -42,24 +58,76 @@ export class ExerciseForm {
       return this.refuse(e.list, "badList", limit, INT_MIN, INT_MAX);
     }
     const call = this.callOf(e.call.value);
-    if (!call) return this.refuse(e.call, "badCall");
+    if (call.refused) return this.refuse(e.call, call.refused, call.number);
+    const seed = crypto.getRandomValues(new Uint32Array(1))[0];
+    const lists = e.newList.checked ? { length: list.length, seed } : { list };
+    const exercise = new Exercise(lists, call, this.by());
     const { address, local } = linkAddress();
-    const link = new Exercise(list, call, this.by()).link(address);
+    const link = exercise.link(address);
     if (link === null) return this.refuse(e.list, "tooLong");
     e.list.removeAttribute("aria-invalid");
     e.call.removeAttribute("aria-invalid");
-    this.box.show(link, local);
+    const making = ++this.making;
+    const checked = await this.check(exercise);
+    if (making !== this.making) return;
+    this.box.show(link, local, () => this.checkedText(exercise, checked));
   }
 
-  // [name, ...args] of a call of one of the program's operations, or null.
+  // [name, ...args] of a call of one of the program's operations, or
+  // {refused, number}: "badCall", or "octal" with the number.
   callOf(text) {
-    const found = CALL.exec(text);
+    const read = readCall(text);
+    if (read.refused === "octal") return read;
     const operations = this.run?.port.operations ?? [];
-    const operation = found && operations.find((o) => o.name === found[1]);
-    if (!operation) return null;
-    const args = found[2] === "" ? [] : found[2].slice(1).split(",").map(intOf);
-    if (args.includes(null) || args.length !== operation.parameters.length) return null;
-    return [operation.name, ...args];
+    const operation = !read.refused && operations.find((o) => o.name === read.name);
+    if (!operation || read.args.length !== operation.parameters.length) {
+      return { refused: "badCall" };
+    }
+    return [operation.name, ...read.args];
+  }
+
+  // What the program makes of the exercise's first try: {refusal: the
+  // guard that refuses the call, with its line and ints, or null; asks:
+  // whether it has a question}, or null where it could not be tried.
+  async check(exercise) {
+    const { run, outcome } = await rehearse(exercise.session(1), this.program);
+    const call = run.recorder.calls.at(-1);
+    if (!outcome.replayed || !call) return null;
+    const guard = call.events.find(
+      (event) => event.kind === "line" && event.probe.kind === "guard" && outcomeOf(call, event),
+    );
+    const refusal = guard
+      ? {
+          line: guard.line,
+          condition: guard.probe.condition,
+          ints: framesAt(guard, this.program.table.functions)[0].locals,
+          length: call.lengthBefore,
+        }
+      : null;
+    return { refusal, asks: questionsOf(call, exercise.by === "line").length > 0 };
+  }
+
+  // The check's warnings, and the lists of the first tries where each draws
+  // its own, in the language shown.
+  checkedText(exercise, checked) {
+    const w = this.words();
+    const said = [];
+    if (checked === null) said.push(w.notChecked);
+    if (checked?.refusal) {
+      const { line, condition, ints, length } = checked.refusal;
+      const named = [...ints.map((i) => `${i.name} = ${i.text}`), `L.length = ${length}`];
+      said.push(w.refused(line, condition, named.join(", ")));
+    }
+    if (checked && !checked.asks) said.push(w.nothingToAsk);
+    if (exercise.seed !== null) {
+      const [low, high] = drawnRange(exercise.length);
+      const lists = [];
+      for (let attempt = 1; attempt <= TRIES_SHOWN; ++attempt) {
+        lists.push(exercise.listOf(attempt));
+      }
+      said.push(w.drawn(exercise.length, low, high, lists));
+    }
+    return said.join(" ");
   }
 
   refuse(field, name, ...args) {

@@ -67,12 +67,19 @@ export class Lab {
     input.focus();
   }
 
+  // While a call is practised, the lab's calls wait, and the result of
+  // the call practised waits too: it tells what the student is asked.
+  practised() {
+    this.update();
+    this.drawResult();
+  }
+
   // The run's phase or its wait changed: the lab shows in the lab's phase,
   // and its buttons say whether the program waits for a call.
   update() {
     const run = this.run;
     this.elements.section.hidden = !run || run.phase !== "lab";
-    const busy = !run || !run.port.callable;
+    const busy = !run || !run.port.callable || Boolean(run.practised);
     for (const form of this.forms) form.button.setAttribute("aria-disabled", String(busy));
   }
 
@@ -162,6 +169,10 @@ export class Lab {
       }
       args.push(value);
     }
+    if (this.run.practised) {
+      this.announce(this.words().practising);
+      return;
+    }
     const finished = this.run.call(form.operation.name, args);
     if (!finished) {
       this.announce(this.words().busy);
@@ -190,7 +201,8 @@ export class Lab {
   drawResult() {
     const call = this.shown;
     this.elements.result.replaceChildren();
-    if (!call) return;
+    const held = this.run?.practised;
+    if (!call || (held?.asking && held.call === call)) return;
     const text = written(call);
     const sentence = this.describe(call);
     this.elements.result.append(element("code", "", text));

@@ -13,10 +13,13 @@ export class LinkBox {
     this.words = words;
     this.announce = announce;
     this.note = null; // [name of the words, whether the link is local, ...their arguments]
+    this.also = null; // what the note says besides, or null
   }
 
-  // Shows `link`, copies it, and says so; `local`: it opens only here.
-  async show(link, local) {
+  // Shows `link`, copies it, and says so; `local`: it opens only here;
+  // also(): what the note says besides, in the language shown.
+  async show(link, local, also = null) {
+    this.also = also;
     this.elements.field.value = link;
     try {
       await navigator.clipboard.writeText(link);
@@ -29,6 +32,7 @@ export class LinkBox {
 
   // No link: the note says why, in the words named `name`.
   refuse(name, ...args) {
+    this.also = null;
     this.elements.field.value = "";
     this.say(name, false, ...args);
   }
@@ -37,7 +41,9 @@ export class LinkBox {
     if (!this.note) return;
     const [name, local, ...args] = this.note;
     const w = this.words();
-    this.elements.note.textContent = textOf(w, name, ...args) + (local ? ` ${w.localOnly}` : "");
+    const also = this.also?.();
+    this.elements.note.textContent =
+      textOf(w, name, ...args) + (local ? ` ${w.localOnly}` : "") + (also ? ` ${also}` : "");
   }
 
   // --- inside ---

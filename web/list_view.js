@@ -35,6 +35,7 @@ export class ListView {
     this.reduced = matchMedia("(prefers-reduced-motion: reduce)");
     this.state = null; // the StepState last shown
     this.step = null;
+    this.held = null; // the call practised, whose sentence waits
     this.heading = element("h2");
     this.lengthLine = element("p", "length");
     // Not an <output>: a live region of its own would say a bare number at
@@ -166,6 +167,13 @@ export class ListView {
       );
   }
 
+  // While a call is practised, the sentence on what it does is held back:
+  // it tells what the student is asked.
+  practised(run) {
+    this.held = run.practised?.asking ? run.practised.call : null;
+    this.saySentence();
+  }
+
   // The words again, in the language now chosen.
   relabel() {
     const words = this.words();
@@ -240,13 +248,14 @@ export class ListView {
   // has stored it.
   saySentence() {
     const call = this.sentenceCall;
-    this.sentence.textContent = call
-      ? this.words().callSentence(
-          factsOf(call, {
-            lengthDone: this.sentenceLengthDone,
-            batchLimit: this.record.batchLimit,
-          }),
-        )
-      : "";
+    this.sentence.textContent =
+      call && call !== this.held
+        ? this.words().callSentence(
+            factsOf(call, {
+              lengthDone: this.sentenceLengthDone,
+              batchLimit: this.record.batchLimit,
+            }),
+          )
+        : "";
   }
 }

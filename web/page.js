@@ -14,7 +14,7 @@ import { ListView } from "./list_view.js";
 import { Practice } from "./practice.js";
 import { oneFilePage } from "./program.js";
 import { Run } from "./run.js";
-import { linkAddress, readLink } from "./share.js";
+import { forgetLink, linkAddress, readLink } from "./share.js";
 import { StatusLine } from "./status_line.js";
 import { StepSlots } from "./step_slots.js";
 import { Stepper } from "./stepper.js";
@@ -90,21 +90,29 @@ const practice = new Practice(
     no: $("practice-no"),
     feedback: $("practice-feedback"),
     score: $("practice-score"),
+    tries: $("practice-tries"),
+    again: $("practice-again"),
     leave: $("practice-leave"),
   },
   () => words().practice,
-  { stepper, announce, functions: PROGRAM_SOURCE.functions },
+  {
+    stepper,
+    announce,
+    functions: PROGRAM_SOURCE.functions,
+    tryAgain: () => startLinked(),
+  },
 );
 const exerciseForm = new ExerciseForm(
   {
     form: $("exercise-form"),
     list: $("exercise-list"),
     call: $("exercise-call"),
+    newList: $("exercise-new-list"),
     link: $("exercise-link"),
     note: $("exercise-note"),
   },
   () => words().exercise,
-  { by: () => stepper.by, announce },
+  { by: () => stepper.by, announce, table: PROGRAM_SOURCE, encode },
 );
 // The run's link, made with 复制链接 (copy link).
 const shareBox = new LinkBox(
@@ -173,11 +181,8 @@ $("language").addEventListener("click", () => {
 function start() {
   run?.close();
   statusLine.start(linked);
-  if (!linked) {
-    // A run of the student's own: the link goes from the address, so that
-    // a reload does not replay it.
-    if (readLink(location.hash)) history.replaceState(null, "", location.href.split("#")[0]);
-  }
+  // A run of the student's own: the link goes from the address.
+  if (!linked) forgetLink();
   run = new Run({
     elements,
     encode,
@@ -190,12 +195,22 @@ function start() {
   run.start();
 }
 
+// A run that replays the link in the page's address (the exercise's next
+// try, say), where it carries one.
+function startLinked() {
+  const read = readLink(location.hash);
+  if (!read) return;
+  linked = read;
+  start();
+}
+
 // --- the user ---
 
 elements.input.addEventListener("keydown", (event) => {
   if (!run) return;
   if (!run.takesInput) {
-    if (event.key === "Enter" && !event.isComposing && run.phase === "lab") {
+    // While a call is practised, nothing here starts another run.
+    if (event.key === "Enter" && !event.isComposing && run.phase === "lab" && !run.practised) {
       event.preventDefault();
       start();
     }
@@ -222,12 +237,7 @@ elements.endInput.addEventListener("click", () => {
 again.addEventListener("click", () => start());
 // A link opened in the tab that shows the page already changes only its
 // fragment: it is replayed as if the page were opened with it.
-addEventListener("hashchange", () => {
-  const read = readLink(location.hash);
-  if (!read) return;
-  linked = read;
-  start();
-});
+addEventListener("hashchange", startLinked);
 
 $("copy-link").addEventListener("click", () => {
   const { address, local } = linkAddress();

@@ -4,64 +4,87 @@
 // which slot is written and with what: by choosing the slot and typing the
 // value, or by typing the store as C++ (`L.data[5] = 5`, `L.length = 7`).
 // With the stepper's lines, each test of a loop and each guard is a
-// question too, answered yes or no. Each answer is checked against the
-// program's own next step in the recording, and the practice goes on,
-// right or wrong; a wrong one shows what the program did, its line and
-// the ints that made it. At the end of the call, the score and the
-// mistakes, each a way to its step.
+// question too, answered yes or no (a guard's names its condition). Each
+// answer is checked against the program's own next step in the recording,
+// and the practice goes on, right or wrong; a wrong one shows what the
+// program did, its line and the ints that made it. At the end of the call,
+// the score and the mistakes, each a way to its step; Try again; and for
+// an exercise, the tries on this device.
+//
+// The score means the student did the work: while a question waits,
+// nothing on the page shows its answer. The stepper stands before it, and
+// the run holds back what tells more (run.practise): the console's lines
+// the call wrote after that moment, its entry in the call log, the view's
+// sentence on it, the lab's result of it; the lab's calls and a new run
+// wait until practice is left. The focus follows the questions.
 //
 // The questions are read from the recording as it grows: where the next
 // store waits for input not typed yet, practice waits for it too. Nothing
 // the student answers reaches the program. Leaving gives the stepper back
-// at the step it stood at.
+// where it stood.
 import { element } from "./element.js";
 import { framesAt } from "./frames.js";
-import { intOf, storeWritten, worksOut } from "./operations.js";
+import { storeWritten, worksOut } from "./operations.js";
+import { forgetLink } from "./share.js";
+import { keepTry, triesOf } from "./tries.js";
+import { MAX_WRITTEN, readStore } from "./written.js";
 
-// A store as the student may write it: `L.data[5] = 5`, `L.length = 7`.
-const DATA_STORE = /^\s*L\s*\.\s*data\s*\[\s*([+-]?\d+)\s*\]\s*=\s*([^;]*?)\s*;?\s*$/;
-const LENGTH_STORE = /^\s*L\s*\.\s*length\s*=\s*([^;]*?)\s*;?\s*$/;
-
-// The student's answer field as {field, index, value}, or null where it is
-// not a store.
-function storeOf(text) {
-  const data = DATA_STORE.exec(text);
-  if (data) {
-    const [index, value] = [intOf(data[1]), intOf(data[2])];
-    return index === null || value === null ? null : { field: "data", index, value };
-  }
-  const length = LENGTH_STORE.exec(text);
-  const value = length ? intOf(length[1]) : null;
-  return value === null ? null : { field: "length", index: -1, value };
-}
-
-// The question an event of the call asks, if it asks one: a store the
-// program worked out, and with the lines, a loop's test or a guard.
+// The question an event of a call asks, if it asks one: a store the
+// program worked out, and with the lines (`byLine`), a loop's test or a
+// guard.
 function questionOf(event, byLine) {
   if (event.kind === "store") return worksOut(event) ? { kind: "store", event } : null;
   const kind = event.probe.kind; // "test", "guard", or none for a statement
   return byLine && kind ? { kind, event } : null;
 }
 
+// The questions that `call` asks, as far as it is recorded.
+export function questionsOf(call, byLine) {
+  return call.events.map((event) => questionOf(event, byLine)).filter(Boolean);
+}
+
+// Whether a loop's test lets the loop run again, or a guard refuses the
+// call: whether the call's next line is inside the body it decides on;
+// null while the program has not reached it.
+export function outcomeOf(call, event) {
+  const [first, last] = event.probe.body;
+  const events = call.events;
+  for (let k = events.indexOf(event) + 1; k < events.length; ++k) {
+    if (events[k].kind === "line") return events[k].line >= first && events[k].line <= last;
+  }
+  return call.ended ? false : null;
+}
+
 export class Practice {
   // elements: {section, start, heading, question, slots, form, answer,
-  // yesNo, yes, no, feedback, score, leave}; words(): the practice's
-  // words; stepper: the Stepper it moves; announce(text): says a text once.
-  constructor(elements, words, { stepper, announce, functions }) {
+  // yesNo, yes, no, feedback, score, tries, again, leave}; words(): the
+  // practice's words; stepper: the Stepper it moves; announce(text): says
+  // a text once; functions: the program's table of functions; tryAgain():
+  // sets the exercise in the page's address up afresh, for its next try.
+  constructor(elements, words, { stepper, announce, functions, tryAgain }) {
     this.elements = elements;
     this.words = words;
     this.stepper = stepper;
     this.announce = announce;
     this.functions = functions;
+    this.tryAgain = tryAgain;
+    stepper.addView(this);
     this.run = null;
     this.call = null; // the call practised, or null
     const e = elements;
-    e.start.addEventListener("click", () => this.start(this.callShown()));
+    e.answer.maxLength = MAX_WRITTEN;
+    e.start.addEventListener("click", () => {
+      const call = this.callShown();
+      if (call && this.asks(call)) this.start(call);
+    });
     e.leave.addEventListener("click", () => this.leave());
+    e.again.addEventListener("click", () => this.again());
     e.form.addEventListener("submit", (event) => {
       event.preventDefault();
       this.answerStore(e.answer.value);
     });
+    // The last answer's result goes once the next answer is under way.
+    e.answer.addEventListener("input", () => this.clearFeedback());
     e.yes.addEventListener("click", () => this.answerYesNo(true));
     e.no.addEventListener("click", () => this.answerYesNo(false));
     e.slots.addEventListener("keydown", (event) => this.moveAmongSlots(event));
@@ -74,76 +97,134 @@ export class Practice {
     this.update();
   }
 
-  // The call the stepper shows: the latest, while it follows the run.
+  // The call the stepper shows: the call of the step on screen (for a
+  // driver's line, the call it makes); while the stepper follows the run,
+  // the latest call that asks something, or may yet.
   callShown() {
     const calls = this.run ? this.run.recorder.calls : [];
-    if (this.stepper.following) return calls.at(-1) ?? null;
-    return this.stepper.event()?.call ?? calls.at(-1) ?? null;
+    if (this.stepper.following) {
+      return calls.findLast((call) => this.asks(call)) ?? calls.at(-1) ?? null;
+    }
+    const event = this.stepper.event();
+    if (!event) return null;
+    return event.call ?? calls.find((call) => call.caller === event) ?? null;
   }
 
-  // Practice `call`, from its start; `focus`: move the focus into it.
-  start(call, focus = true) {
+  // Whether `call` asks something, or may yet: a call under way may.
+  asks(call) {
+    const byLine = this.stepper.by === "line";
+    return !call.ended || call.events.some((event) => questionOf(event, byLine));
+  }
+
+  // Practise `call` from its start. `focus`: take the focus to its first
+  // question, and bring the question into view; `exercise`: {exercise,
+  // attempt}, where the call is an exercise's try.
+  start(call, { focus = true, exercise = null } = {}) {
     if (!call) return;
-    this.stop();
+    const stepper = this.stepper;
+    this.returnTo = this.call
+      ? this.returnTo
+      : { by: stepper.by, at: stepper.at, following: stepper.following };
+    this.stop(false);
     this.call = call;
-    this.returnTo = { by: this.stepper.by, at: this.stepper.at };
-    this.byLine = this.stepper.by === "line";
+    this.exercise = exercise;
+    this.byLine = stepper.by === "line";
     this.next = 0; // the place in the call's events of the next to look at
     this.asked = null; // the question on screen
     this.answers = []; // {question, right}
     this.result = ""; // the last answer's result, not said yet
-    this.elements.section.hidden = false;
-    this.stepper.elements.section.dataset.practice = "";
-    this.elements.heading.textContent = this.words().heading(call.label);
-    this.elements.score.replaceChildren();
-    this.elements.feedback.textContent = "";
+    const e = this.elements;
+    e.section.hidden = false;
+    stepper.elements.section.dataset.practice = "";
+    e.heading.textContent = this.words().heading(call.label);
+    e.score.replaceChildren();
+    e.tries.textContent = "";
+    e.again.hidden = true;
+    this.clearFeedback();
     this.advance();
     if (focus) {
-      this.elements.section.scrollIntoView({ block: "nearest" });
-      (this.asked?.kind === "store" ? this.elements.answer : this.elements.heading).focus();
+      this.focusQuestion();
+      this.bringIntoView();
     }
   }
 
-  // Back to the stepper, at the step it stood at.
+  // Back to the stepper, where it stood; an exercise goes from the page's
+  // address, so that a reload does not set it up again.
   leave() {
     if (!this.call) return;
-    const { by, at } = this.returnTo;
+    const { by, at, following } = this.returnTo;
+    if (this.exercise) forgetLink();
     this.stop();
-    this.stepper.stepBy(by, at);
+    if (following) {
+      this.stepper.stepBy(by);
+      this.stepper.follow();
+    } else {
+      this.stepper.stepBy(by, at);
+    }
+    this.update();
     this.elements.start.focus();
   }
 
-  // An exercise's link is replayed: its call, the last, is practised.
-  replayed(run, outcome) {
-    if (outcome.replayed && run.replay.exercise) this.start(run.recorder.calls.at(-1), false);
+  // The same call again; an exercise is set up afresh, with the list of
+  // its next try.
+  again() {
+    if (!this.call) return;
+    if (this.exercise) this.tryAgain();
+    else this.start(this.call);
   }
 
   // The recording grew: a question that waited for it may be asked now.
   recorded() {
     if (this.call && !this.asked && !this.finished) this.advance();
-    if (this.elements.start.disabled) this.update();
+  }
+
+  // The stepper moved (a view of its step): the start names the call of
+  // the step on screen.
+  showStep() {
+    if (!this.call) this.update();
+  }
+
+  // An exercise's link is replayed: its call, the last, is practised.
+  replayed(run, outcome) {
+    if (!outcome.replayed || !run.replay.exercise) return;
+    const { exercise, attempt } = run.replay;
+    this.start(run.recorder.calls.at(-1), { exercise: { exercise, attempt } });
   }
 
   relabel() {
     this.update();
+    this.elements.answer.placeholder = this.words().placeholder;
     if (!this.call) return;
     this.elements.heading.textContent = this.words().heading(this.call.label);
     if (this.asked) this.showQuestion();
     if (this.finished) this.showScore();
   }
 
+  // The start names the call it would practise, or says that it asks
+  // nothing, and then does not start.
   update() {
-    this.elements.start.disabled = !this.callShown();
+    const w = this.words();
+    const call = this.callShown();
+    const asks = Boolean(call) && this.asks(call);
+    const start = this.elements.start;
+    const label = !call ? w.start : asks ? w.startCall(call.label) : w.nothing(call.label);
+    // Written only where it changed: the stepper tells every step.
+    if (start.textContent !== label) start.textContent = label;
+    if (start.getAttribute("aria-disabled") !== String(!asks)) {
+      start.setAttribute("aria-disabled", String(!asks));
+    }
   }
 
   // --- inside ---
 
-  stop() {
+  // `told`: the run hears that practice ended.
+  stop(told = true) {
     this.call = null;
     this.asked = null;
     this.finished = false;
     this.elements.section.hidden = true;
     delete this.stepper.elements.section.dataset.practice;
+    if (told) this.run?.practise(null);
   }
 
   // The next question, where the recording has it; or the score, once the
@@ -152,8 +233,7 @@ export class Practice {
     const call = this.call;
     this.asked = null;
     while (this.next < call.events.length) {
-      const event = call.events[this.next++];
-      const question = questionOf(event, this.byLine);
+      const question = questionOf(call.events[this.next++], this.byLine);
       if (question) {
         this.asked = question;
         break;
@@ -170,9 +250,10 @@ export class Practice {
 
   ask() {
     const question = this.asked;
-    const event = question.event;
     // Stopped just before the store; at the test itself, about to run.
-    this.stepper.showEvent(question.kind === "store" ? event.event - 1 : event.event);
+    const moment = question.event.event - (question.kind === "store" ? 1 : 0);
+    this.stepper.showEvent(moment);
+    this.run.practise({ call: this.call, moment, asking: true });
     this.showQuestion();
     this.say(this.elements.question.textContent);
   }
@@ -187,7 +268,10 @@ export class Practice {
     const w = this.words();
     const question = this.asked;
     const e = this.elements;
-    e.question.textContent = w.question[question.kind];
+    e.question.textContent =
+      question.kind === "guard"
+        ? w.guard(question.event.probe.condition)
+        : w.question[question.kind];
     const store = question.kind === "store";
     e.form.hidden = !store;
     e.slots.hidden = !store;
@@ -196,6 +280,26 @@ export class Practice {
       e.answer.value = "";
       this.drawSlots();
     }
+  }
+
+  // The control that answers the question on screen: the answer field for
+  // a store (the slots stand before it), Yes for a test or a guard; at the
+  // score, Try again.
+  focusQuestion() {
+    const e = this.elements;
+    const control = this.asked ? (this.asked.kind === "store" ? e.answer : e.yes) : e.again;
+    if (!control.hidden) control.focus({ preventScroll: true });
+  }
+
+  // The question, the slots and the ways to answer wholly on the screen.
+  bringIntoView() {
+    const e = this.elements;
+    const top = e.heading.getBoundingClientRect().top;
+    const bottom = Math.max(
+      e.form.getBoundingClientRect().bottom,
+      e.yesNo.getBoundingClientRect().bottom,
+    );
+    if (top < 0 || bottom > innerHeight) e.heading.scrollIntoView({ block: "start" });
   }
 
   // The slots the next store can write, as buttons: the list's slots, the
@@ -229,6 +333,7 @@ export class Practice {
   choose(store) {
     const answer = this.elements.answer;
     answer.value = store;
+    this.clearFeedback();
     answer.focus();
     answer.setSelectionRange(store.length, store.length);
   }
@@ -248,40 +353,30 @@ export class Practice {
   answerStore(text) {
     const question = this.asked;
     if (!question || question.kind !== "store") return;
-    const given = storeOf(text);
+    const given = readStore(text);
     const w = this.words();
-    if (!given) {
-      this.elements.feedback.textContent = w.unreadable;
-      this.announce(w.unreadable);
+    if (given.refused) {
+      const said = w.refused[given.refused](given.number);
+      this.showFeedback(said, null);
+      this.announce(said);
       return;
     }
     const step = question.event;
     const right =
       given.field === step.field && given.index === step.index && given.value === step.value;
-    this.answered(right, right ? w.right(storeWritten(step)) : w.wrongStore(...this.made(step)));
+    const said = right ? w.right(storeWritten(step)) : w.wrongStore(...this.made(step));
+    this.answered(right, given.read ? said + w.readAs(given.read) : said);
   }
 
   answerYesNo(yes) {
     const question = this.asked;
     if (!question || question.kind === "store") return;
-    const outcome = this.outcomeOf(question.event);
+    const outcome = outcomeOf(this.call, question.event);
     if (outcome === null) return; // the program has not gone on yet
     const w = this.words();
     const right = yes === outcome;
     const [, line, ints] = this.made(question.event);
     this.answered(right, right ? w.rightYesNo(outcome) : w.wrongYesNo(outcome, line, ints));
-  }
-
-  // Whether a loop's test lets the loop run again, or a guard refuses the
-  // call: whether the call's next line is inside the body it decides on;
-  // null while the program has not reached it.
-  outcomeOf(event) {
-    const [first, last] = event.probe.body;
-    const events = this.call.events;
-    for (let k = events.indexOf(event) + 1; k < events.length; ++k) {
-      if (events[k].kind === "line") return events[k].line >= first && events[k].line <= last;
-    }
-    return this.call.ended ? false : null;
   }
 
   // What the program did at `event`, as said when the answer was wrong:
@@ -295,18 +390,32 @@ export class Practice {
   answered(right, said) {
     const question = this.asked;
     this.answers.push({ question, right });
-    this.elements.feedback.textContent = said;
-    this.elements.feedback.dataset.right = String(right);
+    this.showFeedback(said, right);
     this.result = said; // said with what comes next
     // The store itself, or the line after the test, is shown now.
     const event = question.event;
     this.stepper.showEvent(event.event + (question.kind === "store" ? 0 : 1), true);
     this.asked = null;
     this.advance();
+    this.focusQuestion();
   }
 
+  showFeedback(text, right) {
+    const feedback = this.elements.feedback;
+    feedback.textContent = text;
+    if (right === null) delete feedback.dataset.right;
+    else feedback.dataset.right = String(right);
+  }
+
+  clearFeedback() {
+    this.showFeedback("", null);
+  }
+
+  // Nothing to ask until the student types the input the call reads: what
+  // it wrote so far is in view.
   showWaiting() {
     const w = this.words();
+    this.run.practise({ call: this.call, moment: Infinity, asking: true });
     this.elements.question.textContent = w.waiting;
     this.elements.form.hidden = true;
     this.elements.slots.hidden = true;
@@ -316,11 +425,19 @@ export class Practice {
 
   finish() {
     this.finished = true;
-    this.elements.form.hidden = true;
-    this.elements.slots.hidden = true;
-    this.elements.yesNo.hidden = true;
+    const e = this.elements;
+    e.form.hidden = true;
+    e.slots.hidden = true;
+    e.yesNo.hidden = true;
+    e.again.hidden = false;
+    if (this.exercise) {
+      const { exercise, attempt } = this.exercise;
+      const right = this.answers.filter((a) => a.right).length;
+      keepTry(exercise.key(), { attempt, right, total: this.answers.length });
+    }
+    this.run.practise({ call: this.call, moment: Infinity, asking: false });
     this.showScore();
-    this.say(this.elements.question.textContent);
+    this.say(e.question.textContent);
   }
 
   showScore() {
@@ -328,6 +445,8 @@ export class Practice {
     const right = this.answers.filter((a) => a.right).length;
     const total = this.answers.length;
     this.elements.question.textContent = total ? w.score(right, total) : w.nothingToAsk;
+    const tries = this.exercise ? triesOf(this.exercise.exercise.key()) : [];
+    this.elements.tries.textContent = tries.length ? w.tries(tries.reverse()) : "";
     const wrong = this.answers.filter((a) => !a.right);
     const list = element("ul", "practice-mistakes");
     for (const { question } of wrong) {
@@ -335,15 +454,26 @@ export class Practice {
       const item = element("li");
       const link = element("button", "link");
       link.type = "button";
-      const what = question.kind === "store" ? storeWritten(event) : w.question[question.kind];
+      const what = question.kind === "store" ? storeWritten(event) : this.asking(question);
       link.append(element("code", "", what), w.atLine(event.line));
-      link.addEventListener("click", () => {
-        this.stop();
-        this.stepper.showEvent(event.event, false, true);
-      });
+      link.addEventListener("click", () => this.leaveFor(event));
       item.append(link);
       list.append(item);
     }
     this.elements.score.replaceChildren(...(wrong.length ? [w.mistakes, list] : []));
+  }
+
+  // What a yes-or-no question asked, as the mistakes list it.
+  asking(question) {
+    const w = this.words();
+    return question.kind === "guard" ? question.event.probe.condition : w.question.test;
+  }
+
+  // A mistake leads to its step: practice ends there.
+  leaveFor(event) {
+    if (this.exercise) forgetLink();
+    this.stop();
+    this.stepper.showEvent(event.event, false, true);
+    this.update();
   }
 }

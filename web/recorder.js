@@ -164,6 +164,12 @@ export class Recorder {
     return call;
   }
 
+  // Where the recording stands: {call, moment}, the number of the call
+  // under way (0 for none) and the events recorded so far.
+  stamp() {
+    return { call: this.call?.number ?? 0, moment: this.events.length };
+  }
+
   // The demonstration has ended: the calls from here on are the lab's.
   demonstrationEnded() {
     this.lab = true;

@@ -25,6 +25,7 @@
 //   replayed(run, outcome)      a link's replay finished, or was refused
 //   failed(run, kind, what)     the program could not load, or aborted
 //   halfWidth(run, typed, sent) a line typed in full-width went as ASCII
+//   practised(run)              practice started, moved on or ended (practise)
 //
 // Once another run has begun, this one tells its parts nothing more.
 import { PageConsole } from "./console.js";
@@ -44,16 +45,16 @@ export class Run {
     this.record = null; // the list the program handed over
     this.exitStatus = null; // the demonstration's, once it has ended
     this.session = new Session();
-    this.console = new PageConsole(
-      elements,
-      encode,
-      (entry) => this.session.taken(entry),
-      () => this.takesInput,
-      (typed, sent) => this.tell("halfWidth", typed, sent),
-    );
+    this.practised = null; // what practice practises, as practise() tells
     this.recorder = new Recorder(table, {
       recorded: () => this.tell("recorded"),
       callEnded: (call) => this.tell("callEnded", call),
+    });
+    this.console = new PageConsole(elements, encode, {
+      taken: (entry) => this.session.taken(entry),
+      takesInput: () => this.takesInput,
+      halfWidth: (typed, sent) => this.tell("halfWidth", typed, sent),
+      stamp: () => this.recorder.stamp(),
     });
     this.port = new ProgramPort(this.console, this.recorder, this);
     this.replay = linked
@@ -78,10 +79,11 @@ export class Run {
 
   listed(record) {
     this.record = record;
-    // A link whose calls the program's operations do not take is refused whole.
-    if (this.replay && !this.replay.fits(record.operations)) {
+    // A link that the program cannot replay is refused whole.
+    const refusal = this.replay?.refusal(record);
+    if (refusal) {
       this.replay = null;
-      this.tell("replayed", { refused: "malformed" });
+      this.tell("replayed", refusal);
     }
     this.tell("begin");
     this.enter("demonstration");
@@ -124,6 +126,20 @@ export class Run {
     this.console.head(callLabel(name, args));
     this.tell("calling");
     return finished;
+  }
+
+  // Practice says what it practises: {call, moment, asking}, the call, the
+  // last event of the recording it shows, and whether it asks a question
+  // (not at its score), or null once it has ended. While it asks, what
+  // would show the answers is held back from view: the console's lines
+  // that the call wrote after that moment here, and the parts' own views
+  // of the call (practised); while it is open at all, the lab's calls and
+  // a new run wait.
+  practise(practised) {
+    this.practised = practised;
+    const { call, moment, asking } = practised ?? {};
+    this.console.holdBack(asking ? { call: call.number, moment } : null);
+    this.tell("practised");
   }
 
   // Another run begins: this one's lab ends, and its parts are the new one's.

@@ -17,7 +17,9 @@
 // call), and "g", where it is there, says that a step of "s" is a line
 // about to run, not a store (links made before the stepper had lines have
 // no "g", and their steps are stores).
+import { drawList } from "./draw.js";
 import { isInt } from "./operations.js";
+import { triesOf } from "./tries.js";
 
 const VERSION = 1;
 const SESSION = "s="; // a run shared
@@ -110,43 +112,82 @@ export class Session {
 // the program builds the list itself (a run of no numbers, the key, and
 // the lab's PutSeqList of the list's elements), then makes the call, and
 // the page practises it (practice.js). It carries nothing of the answers:
-// those are what the program computes.
+// those are what the program computes. The list is the same at every try,
+// or one drawn afresh for each try (draw.js), from a seed the link carries
+// and the try's number on this device (tries.js), so that a try's answers
+// do not fit the next one's, and whoever has the link can tell what any
+// try was asked.
 //
 // The fragment is "x=" VERSION "." and its JSON in base64url: {"l": [int,
-// ...], "c": [name, ...args], "g": "line"}, "g" as in a session's link.
+// ...], "c": [name, ...args], "g": "line"}, or with {"n": length, "r":
+// seed} for "l" where each try draws its list; "g" as in a session's link.
 export class Exercise {
-  // list: the elements; call: [name, ...args]; by: the stepper's kind.
-  constructor(list, call, by = "store") {
-    this.list = list;
+  // lists: {list}, the elements of every try, or {length, seed}, whose
+  // each try draws its own; call: [name, ...args]; by: the stepper's kind.
+  constructor(lists, call, by = "store") {
+    this.list = lists.list ?? null;
+    this.length = this.list ? this.list.length : lists.length;
+    this.seed = this.list ? null : lists.seed;
     this.call = call;
     this.by = by;
   }
 
   // The link to this exercise, from `address`; null where it is too long.
   link(address) {
-    return linkOf(address, EXERCISE, { l: this.list, c: this.call, ...kindOf(this.by) });
+    return linkOf(address, EXERCISE, this.data());
   }
 
-  // The session that sets the exercise up and makes its call, as a link's
-  // is replayed.
-  session() {
-    const batch = this.list.length ? [["PutSeqList", this.list.length]] : [];
-    const actions = ["0\n", KEY, ...batch, ...this.list.map((e) => `${e}\n`), this.call];
-    return { actions, step: 0, by: this.by, exercise: this };
+  // What tells this exercise from any other: its link's data.
+  key() {
+    return JSON.stringify(this.data());
+  }
+
+  // The list of try number `attempt`, from 1.
+  listOf(attempt) {
+    return this.list ?? drawList(this.length, this.seed, attempt);
+  }
+
+  // The session that sets up try number `attempt` (this device's next, if
+  // none is given) and makes its call, as a link's is replayed: {actions,
+  // step, by, exercise, attempt, list}.
+  session(attempt = triesOf(this.key()).length + 1) {
+    const list = this.listOf(attempt);
+    const batch = list.length ? [["PutSeqList", list.length]] : [];
+    const actions = ["0\n", KEY, ...batch, ...list.map((e) => `${e}\n`), this.call];
+    return { actions, step: 0, by: this.by, exercise: this, attempt, list };
   }
 
   // The exercise in `fragment`, as Session.read reads a session.
   static read(fragment) {
     const read = readFragment(fragment, EXERCISE);
     if (!read || read.refused) return read;
-    const { l: list, c: call, g: by = "store" } = read.value ?? {};
+    const { l: list, n: length, r: seed, c: call, g: by = "store" } = read.value ?? {};
     const [name, ...args] = Array.isArray(call) ? call : [];
-    if (!Array.isArray(list) || !list.every(isInt) || typeof name !== "string") {
-      return { refused: "malformed" };
-    }
+    const listed = Array.isArray(list) && list.every(isInt) && length === undefined;
+    const drawn =
+      list === undefined &&
+      Number.isInteger(length) &&
+      length >= 0 &&
+      Number.isInteger(seed) &&
+      seed >= 0 &&
+      seed <= 0xffffffff;
+    if (!(listed || drawn) || typeof name !== "string") return { refused: "malformed" };
     if (!args.every(isInt) || (by !== "line" && by !== "store")) return { refused: "malformed" };
-    return { exercise: new Exercise(list, call, by) };
+    return { exercise: new Exercise(listed ? { list } : { length, seed }, call, by) };
   }
+
+  // --- inside ---
+
+  data() {
+    const lists = this.list ? { l: this.list } : { n: this.length, r: this.seed };
+    return { ...lists, c: this.call, ...kindOf(this.by) };
+  }
+}
+
+// The link goes from the page's address, so that a reload does not replay
+// it; the page stays where it is.
+export function forgetLink() {
+  if (readLink(location.hash)) history.replaceState(null, "", location.href.split("#")[0]);
 }
 
 // What the page's address carries after "#" (`hash`, with its "#"): a
@@ -221,21 +262,32 @@ export class Replay {
     this.actions = session.actions;
     this.step = session.step;
     this.by = session.by;
-    this.exercise = session.exercise ?? null; // the exercise it sets up, if it does
+    // The exercise it sets up, if it does: the try and its list.
+    this.exercise = session.exercise ?? null;
+    this.attempt = session.attempt ?? 0;
+    this.list = session.list ?? null;
     this.hands = hands;
     this.done = done;
     this.next = 0;
     this.finished = false;
   }
 
-  // Whether the lab's operations, as the program names them, take every
-  // call of the session with its number of arguments.
-  fits(operations) {
-    return this.actions.every((action) => {
+  // Why the program cannot replay the session, as the outcome that says
+  // so: its lab's operations, as it names them, do not take every call
+  // with its number of arguments ({refused: "malformed"}), or an
+  // exercise's list is longer than a batch may be ({refused: "tooMany",
+  // count, limit}); null where it can. `record`: what the program handed over.
+  refusal(record) {
+    const fits = this.actions.every((action) => {
       if (!Array.isArray(action)) return true;
-      const operation = operations.find((o) => o.name === action[0]);
+      const operation = record.operations.find((o) => o.name === action[0]);
       return operation !== undefined && operation.parameters.length === action.length - 1;
     });
+    if (!fits) return { refused: "malformed" };
+    const count = this.list?.length ?? 0;
+    return count > record.batchLimit
+      ? { refused: "tooMany", count, limit: record.batchLimit }
+      : null;
   }
 
   // The program waits for `kind`: "line", "key" or "call".

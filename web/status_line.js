@@ -23,11 +23,13 @@ export class StatusLine {
     this.entryNote = null;
     this.notice = null;
     this.failure = null;
+    this.practising = null; // the label of the call practised, if one is
   }
 
   // A run starts, replaying `linked` (a link's session or its refusal) or
   // nothing: the program loads.
   start(linked) {
+    this.practising = null;
     this.elements.again.hidden = true;
     this.show("entryNote", null);
     this.show("status", ["loading"]);
@@ -42,7 +44,7 @@ export class StatusLine {
     } else if (run.phase === "lab") {
       this.show("status", ["call", run.exitStatus]);
       this.announce(this.words().said.ended(run.exitStatus));
-      this.elements.again.hidden = false;
+      this.elements.again.hidden = Boolean(run.practised);
     } else if (run.phase === "failed") {
       this.show("status", ["failed"]);
       this.elements.again.hidden = true;
@@ -65,12 +67,13 @@ export class StatusLine {
 
   replayed(run, outcome) {
     if (outcome.refused) {
-      this.show("notice", [outcome.refused]);
+      this.show("notice", [outcome.refused, outcome.count, outcome.limit]);
     } else if (outcome.stopped) {
       this.show("notice", ["mismatch", outcome.stopped, outcome.of]);
     } else if (run.replay.exercise) {
-      const { list, call } = run.replay.exercise;
-      this.show("notice", ["practising", list, callLabel(call[0], call.slice(1))]);
+      const { exercise, list, attempt } = run.replay;
+      const [name, ...args] = exercise.call;
+      this.show("notice", ["practising", list, callLabel(name, args), attempt]);
     } else {
       const { step } = run.replay;
       const { at, count } = this.stepper;
@@ -80,6 +83,15 @@ export class StatusLine {
         : ["noSuchStep", step, count];
       this.show("notice", notice);
     }
+  }
+
+  // While a call is practised, the status says so, and Run again waits:
+  // nothing in the console starts another run then.
+  practised(run) {
+    const practised = run.practised;
+    this.practising = practised ? practised.call.label : null;
+    this.elements.again.hidden = Boolean(practised) || run.phase !== "lab";
+    this.draw("status");
   }
 
   // The first failure stays, whatever the runs after it do.
@@ -107,7 +119,8 @@ export class StatusLine {
     const w = this.words();
     const e = this.elements;
     if (name === "status") {
-      if (named[0] === "loading") e.status.replaceChildren(...this.loading);
+      if (this.practising) e.status.textContent = w.status.practising(this.practising);
+      else if (named[0] === "loading") e.status.replaceChildren(...this.loading);
       else e.status.textContent = textOf(w.status, ...named);
     } else if (name === "entryNote") {
       e.entryNote.textContent = named ? w.halfWidth(...named) : "";

@@ -65,6 +65,12 @@ export class Stepper {
     e.byStore.addEventListener("change", () => this.stepBy("store"));
   }
 
+  // Another view of the step, told from the next step on: practice's
+  // start, which names the step's call.
+  addView(view) {
+    this.views.push(view);
+  }
+
   // The steps there are to stop at, of the kind chosen.
   get stops() {
     return this.by === "line" ? this.events : this.steps;

@@ -6,6 +6,7 @@
 // names (ArrayList, L.length, InsertList) stay as they are in both
 // languages.
 import { INT_MAX, INT_MIN } from "./operations.js";
+import { MAX_WRITTEN } from "./written.js";
 
 const zh = {
   title: "seqlist：顺序表演示",
@@ -28,6 +29,8 @@ const zh = {
     call: (status) =>
       `演示已结束（退出状态 ${status}）。可以在“自己试试”里调用顺序表的操作，或按回车重新运行。`,
     failed: "程序没有运行。",
+    practising: (call) =>
+      `正在练习 ${call}：在“一步一步看”里回答。结束练习后，才能在“自己试试”里调用或重新运行。`,
   },
   said: {
     pause: "程序在等待按键。",
@@ -131,18 +134,29 @@ const zh = {
     batch: (position, left) => `第 ${position} 个数据（还要 ${left} 个）`,
     invalid: (name) => `${name} 必须是 ${INT_MIN} 到 ${INT_MAX} 之间的整数。`,
     busy: "上一次调用还没有结束。",
+    practising: "正在练习：结束练习后才能在这里调用。",
     result: (written, sentence) => (sentence ? `${written}。${sentence}` : `${written}。`),
   },
   practice: {
+    start: "练习这次调用",
+    startCall: (call) => `练习 ${call}`,
+    nothing: (call) => `${call}：没有要回答的问题`,
     heading: (call) => `练习：${call}`,
+    placeholder: "L.data[下标] = 值",
     question: {
       store: "程序下一次写入表的哪里，写入什么？选一个位置再输入值，或者写出这次写入，然后按回车。",
       test: "循环还会再运行一次吗？",
-      guard: "这次调用会被拒绝吗？",
     },
+    guard: (condition) => `${condition} 成立吗？成立就拒绝这次调用。`,
     slots: "可以写入的位置",
     free: "空",
-    unreadable: "写成 L.data[下标] = 值 或 L.length = 值。",
+    refused: {
+      unreadable: () => "写成 L.data[下标] = 值 或 L.length = 值。",
+      tooLong: () => `写得太长了：最多 ${MAX_WRITTEN} 个字符。`,
+      octal: (n) =>
+        `C++ 把以 0 开头的数读作八进制，${n} 不是十进制的 ${Number(n)}：请去掉开头的 0。`,
+    },
+    readAs: (read) => `（全角的符号按半角读作 ${read}）`,
     right: (store) => `对：${store}。`,
     wrongStore: (store, line, ints) =>
       `不对。程序写的是 ${store}（第 ${line} 行${ints ? `，${ints}` : ""}）。`,
@@ -154,6 +168,7 @@ const zh = {
     nothingToAsk: "这次调用没有要回答的问题。",
     mistakes: "答错的：",
     atLine: (line) => `（第 ${line} 行）`,
+    tries: (tries) => tries.map((t) => `第 ${t.attempt} 次：${t.right} / ${t.total}`).join("；"),
   },
   exercise: {
     field: "练习链接",
@@ -164,10 +179,22 @@ const zh = {
     copied: "练习链接已复制。打开它的人会先由程序建好这个表，再练习这次调用。",
     shown: "练习链接在下面的框里，可以复制。",
     localOnly: "它指向这台电脑上的文件，只能在这台电脑上打开。",
+    octal: (n) => `C++ 把以 0 开头的数读作八进制，${n} 不是十进制的 ${Number(n)}：请去掉开头的 0。`,
+    refused: (line, condition, ints) =>
+      `注意：程序会拒绝这次调用：第 ${line} 行的 ${condition} 成立（${ints}）。`,
+    nothingToAsk: "注意：这次调用没有要回答的问题，练习会直接结束。",
+    notChecked: "（没能先在程序里试这次调用。）",
+    drawn: (n, low, high, lists) =>
+      `每次练习换一组 ${n} 个 ${low} 到 ${high} 之间的数：` +
+      lists.map((list, k) => `第 ${k + 1} 次 ${list.join(" ")}`).join("；") +
+      "……",
   },
   share: {
-    practising: (list, call) =>
-      `练习：程序已经建好表（${list.length ? list.join(" ") : "空表"}），并调用了 ${call}。`,
+    practising: (list, call, attempt) =>
+      `练习${attempt > 1 ? `（第 ${attempt} 次）` : ""}：程序已经建好表` +
+      `（${list.length ? list.join(" ") : "空表"}），并调用了 ${call}。`,
+    tooMany: (count, limit) =>
+      `这道练习的表有 ${count} 个数据，最多 ${limit} 个：无法建表。页面照常开始。`,
     copied: "链接已复制。打开它的人会看到同一次运行。",
     shown: "链接在下面的框里，可以复制。",
     localOnly: "它指向这台电脑上的文件，只能在这台电脑上打开。",
@@ -208,6 +235,9 @@ const en = {
       `The demonstration has ended (exit status ${status}). Call the list's operations in ` +
       "Try it yourself, or press Enter to run it again.",
     failed: "The program is not running.",
+    practising: (call) =>
+      `Practising ${call}: answer in Step by step. Leave the practice to call the ` +
+      "list's operations or to run the program again.",
   },
   said: {
     pause: "The program waits for a key.",
@@ -324,20 +354,32 @@ const en = {
     batch: (position, left) => `number ${position} (${left} to go)`,
     invalid: (name) => `${name} must be a whole number from ${INT_MIN} to ${INT_MAX}.`,
     busy: "The last call has not ended yet.",
+    practising: "A call is being practised: leave the practice to call here.",
     result: (written, sentence) => (sentence ? `${written}. ${sentence}` : `${written}.`),
   },
   practice: {
+    start: "Practice this call",
+    startCall: (call) => `Practice ${call}`,
+    nothing: (call) => `${call}: nothing to answer`,
     heading: (call) => `Practice: ${call}`,
+    placeholder: "L.data[index] = value",
     question: {
       store:
         "Where does the program write next, and what? Choose a slot and type the value, " +
         "or write the store, then press Enter.",
       test: "Does the loop run again?",
-      guard: "Is the call refused?",
     },
+    guard: (condition) => `Does ${condition} hold? If it does, the call is refused.`,
     slots: "The slots that can be written",
     free: "free",
-    unreadable: "Write it as L.data[index] = value or L.length = value.",
+    refused: {
+      unreadable: () => "Write it as L.data[index] = value or L.length = value.",
+      tooLong: () => `That is too long: ${MAX_WRITTEN} characters at the most.`,
+      octal: (n) =>
+        `C++ reads a number that begins with 0 as octal: ${n} is not ${Number(n)}. ` +
+        "Leave out the leading 0.",
+    },
+    readAs: (read) => ` (full-width signs read as ASCII: ${read})`,
     right: (store) => `Right: ${store}.`,
     wrongStore: (store, line, ints) =>
       `Not quite. The program wrote ${store} (line ${line}${ints ? `, ${ints}` : ""}).`,
@@ -349,6 +391,7 @@ const en = {
     nothingToAsk: "This call has no question to answer.",
     mistakes: "Wrong:",
     atLine: (line) => ` (line ${line})`,
+    tries: (tries) => tries.map((t) => `try ${t.attempt}: ${t.right} / ${t.total}`).join("; "),
   },
   exercise: {
     field: "The exercise link",
@@ -364,11 +407,25 @@ const en = {
       "practises the call.",
     shown: "The exercise link is in the box below, to copy.",
     localOnly: "It points to a file on this computer, and opens only on this computer.",
+    octal: (n) =>
+      `C++ reads a number that begins with 0 as octal: ${n} is not ${Number(n)}. ` +
+      "Leave out the leading 0.",
+    refused: (line, condition, ints) =>
+      `Note: the program will refuse this call: on line ${line}, ${condition} holds (${ints}).`,
+    nothingToAsk: "Note: this call has nothing to ask; the practice will end at once.",
+    notChecked: "(The call could not be tried on the program first.)",
+    drawn: (n, low, high, lists) =>
+      `Each try draws ${n} different numbers from ${low} to ${high}: ` +
+      lists.map((list, k) => `try ${k + 1}: ${list.join(" ")}`).join("; ") +
+      "…",
   },
   share: {
-    practising: (list, call) =>
-      `Practice: the program has built the list (${list.length ? list.join(" ") : "empty"}) ` +
-      `and called ${call}.`,
+    practising: (list, call, attempt) =>
+      `Practice${attempt > 1 ? ` (try ${attempt})` : ""}: the program has built the list ` +
+      `(${list.length ? list.join(" ") : "empty"}) and called ${call}.`,
+    tooMany: (count, limit) =>
+      `This exercise's list has ${count} elements, ${limit} at the most: it cannot be built. ` +
+      "The page starts as usual.",
     copied: "The link is copied. Whoever opens it sees this same run.",
     shown: "The link is in the box below, to copy.",
     localOnly: "It points to a file on this computer, and opens only on this computer.",

@@ -1,6 +1,7 @@
 """What the page's tests share: the folders and engines they are given,
 the console's text for a transcript, the sample run and its recorded
-stores, and the one way each test file starts.
+stores, a lab's run and practice on it, and the one way each test file
+starts.
 
 Every test file takes the same paths: SITE_DIR ONE_FILE_PAGE AXE_SCRIPT
 SCREENSHOT_DIR SOURCE_DIR CHROMIUM CHROMEDRIVER FIREFOX WEBKIT_DRIVER
@@ -14,9 +15,11 @@ import re
 import unittest
 from types import SimpleNamespace
 
+from selenium.webdriver.common.keys import Keys
+
 import browsers
 from arguments import take_paths
-from browser_page import SAMPLE_NUMBERS, BrowserTestCase
+from browser_page import ENTER, SAMPLE_NUMBERS, BrowserTestCase
 from demonstration import INSERT_POSITION, INSERTED_ELEMENT
 from whole_runs import accepted_insertion
 from transcript import ASK_COUNT, PAUSE, announce, prompt
@@ -99,6 +102,20 @@ def fragment(session, version=1):
     return f"#s={version}.{data}"
 
 
+def exercise_fragment(exercise, version=1):
+    """An exercise link's fragment for `exercise`, as the page spells one."""
+    return fragment(exercise, version).replace("#s=", "#x=", 1)
+
+
+def inserted_stores(elements, index, e):
+    """The stores of InsertList(L, index, e) on a list of `elements`, as
+    C++ writes them: each element from the last down to the one at `index`
+    one slot toward the end, then `e` into slot index - 1, then the length."""
+    n = len(elements)
+    moved = [f"L.data[{slot}] = {elements[slot - 1]}" for slot in range(n, index - 1, -1)]
+    return moved + [f"L.data[{index - 1}] = {e}", f"L.length = {n + 1}"]
+
+
 def session_of(link):
     """The session that a link of the page's carries, or None where its
     data is not base64url at all."""
@@ -138,6 +155,72 @@ class LabTestCase(BrowserTestCase):
 
     def calls(self, page):
         return page.view_at_step()["calls"]
+
+
+# What the practice shows: its heading, question, feedback, score and
+# mistakes, the slots it offers, and which of its ways to answer show.
+PRACTICE = """
+const $ = (id) => document.getElementById(id);
+const shown = (id) => !$(id).hidden && $(id).getClientRects().length > 0;
+return {
+  open: !$("practice").hidden,
+  heading: $("practice-heading").textContent,
+  question: $("practice-question").textContent,
+  feedback: $("practice-feedback").textContent,
+  mistakes: [...document.querySelectorAll(".practice-mistakes li")].map((li) => li.textContent),
+  slots: [...document.querySelectorAll("#practice-slots button")].map(
+    (b) => b.querySelector("code").textContent),
+  store: shown("practice-store"),
+  yesNo: shown("practice-yes-no"),
+};
+"""
+
+# Every text the announcer is given, from the page's start.
+# Once however many tests of a browser add it.
+ANNOUNCED = """
+if (!window.announced) {
+  window.announced = [];
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      const announcer = document.getElementById("announcer");
+      if (!announcer || !announcer.contains(change.target)) continue;
+      if (announcer.textContent) window.announced.push(announcer.textContent);
+    }
+  }).observe(document, {subtree: true, childList: true, characterData: true});
+}
+"""
+
+STORE_QUESTION = "程序下一次写入表的哪里，写入什么？"
+LOOP_QUESTION = "循环还会再运行一次吗？"
+# InsertList's two guards, each asked by its condition.
+POSITION_GUARD = "index < 1 || index > L.length 成立吗？成立就拒绝这次调用。"
+CAPACITY_GUARD = "L.length >= kListCapacity 成立吗？成立就拒绝这次调用。"
+
+
+class PracticeTestCase(LabTestCase):
+    """A lab's run, with what practice shows and the ways to answer it."""
+
+    def practice(self, page):
+        return page.script(PRACTICE)
+
+    def start(self, page):
+        page.click("practice-start")
+        page.wait(lambda: self.practice(page)["open"], "practice did not start")
+
+    def answer(self, page, store):
+        """Types `store` into the answer field, and Enter."""
+        before = self.practice(page)["feedback"]
+        self.engine.send_keys("practice-answer", Keys.CONTROL + "a" + Keys.NULL + store + ENTER)
+        page.wait(lambda: self.practice(page)["feedback"] != before or
+                  self.practice(page)["question"].startswith("得分"), f"no result of {store}")
+        return self.practice(page)
+
+    def yes_no(self, page, yes):
+        before = self.practice(page)["question"] + self.practice(page)["feedback"]
+        page.click("practice-yes" if yes else "practice-no")
+        page.wait(lambda: self.practice(page)["question"] + self.practice(page)["feedback"]
+                  != before, "no result")
+        return self.practice(page)
 
 
 def main():

@@ -15,70 +15,13 @@ from selenium.webdriver.common.keys import Keys
 
 import browsers
 from browser_page import ENTER, Page
-from page_runs import LabTestCase, fragment, main
+from page_runs import (ANNOUNCED, LOOP_QUESTION, POSITION_GUARD, CAPACITY_GUARD, PRACTICE,
+                       STORE_QUESTION, PracticeTestCase, fragment, main)
 from transcript import prompt
-
-# What the practice shows: its heading, question, feedback, score and
-# mistakes, the slots it offers, and which of its ways to answer show.
-PRACTICE = """
-const $ = (id) => document.getElementById(id);
-const shown = (id) => !$(id).hidden && $(id).getClientRects().length > 0;
-return {
-  open: !$("practice").hidden,
-  heading: $("practice-heading").textContent,
-  question: $("practice-question").textContent,
-  feedback: $("practice-feedback").textContent,
-  mistakes: [...document.querySelectorAll(".practice-mistakes li")].map((li) => li.textContent),
-  slots: [...document.querySelectorAll("#practice-slots button")].map(
-    (b) => b.querySelector("code").textContent),
-  store: shown("practice-store"),
-  yesNo: shown("practice-yes-no"),
-};
-"""
-
-# Every text the announcer is given, from the page's start.
-ANNOUNCED = """
-window.announced = [];
-new MutationObserver((changes) => {
-  for (const change of changes) {
-    const announcer = document.getElementById("announcer");
-    if (!announcer || !announcer.contains(change.target)) continue;
-    if (announcer.textContent) window.announced.push(announcer.textContent);
-  }
-}).observe(document, {subtree: true, childList: true, characterData: true});
-"""
-
-STORE_QUESTION = "程序下一次写入表的哪里，写入什么？"
-LOOP_QUESTION = "循环还会再运行一次吗？"
-GUARD_QUESTION = "这次调用会被拒绝吗？"
 
 # InsertList(L, 1, 9) on 1 2 0 3 4 5: six shifts, the element, the length.
 INSERT_AT_1 = ["L.data[6] = 5", "L.data[5] = 4", "L.data[4] = 3", "L.data[3] = 0",
                "L.data[2] = 2", "L.data[1] = 1", "L.data[0] = 9", "L.length = 7"]
-
-
-class PracticeTestCase(LabTestCase):
-    def practice(self, page):
-        return page.script(PRACTICE)
-
-    def start(self, page):
-        page.click("practice-start")
-        page.wait(lambda: self.practice(page)["open"], "practice did not start")
-
-    def answer(self, page, store):
-        """Types `store` into the answer field, and Enter."""
-        before = self.practice(page)["feedback"]
-        self.engine.send_keys("practice-answer", Keys.CONTROL + "a" + Keys.NULL + store + ENTER)
-        page.wait(lambda: self.practice(page)["feedback"] != before or
-                  self.practice(page)["question"].startswith("得分"), f"no result of {store}")
-        return self.practice(page)
-
-    def yes_no(self, page, yes):
-        before = self.practice(page)["question"] + self.practice(page)["feedback"]
-        page.click("practice-yes" if yes else "practice-no")
-        page.wait(lambda: self.practice(page)["question"] + self.practice(page)["feedback"]
-                  != before, "no result")
-        return self.practice(page)
 
 
 class PracticeTest(PracticeTestCase):
@@ -139,7 +82,7 @@ class PracticeTest(PracticeTestCase):
         self.call(page, "InsertList", 6, 8)
         page.step_by("line")
         self.start(page)
-        asked = [(GUARD_QUESTION, False), (GUARD_QUESTION, False), (LOOP_QUESTION, True),
+        asked = [(POSITION_GUARD, False), (CAPACITY_GUARD, False), (LOOP_QUESTION, True),
                  ("L.data[6] = 5", None), (LOOP_QUESTION, False), ("L.data[5] = 8", None),
                  ("L.length = 7", None)]
         for question, yes in asked:
@@ -159,7 +102,7 @@ class PracticeTest(PracticeTestCase):
         self.call(page, "InsertList", 8, 1)
         page.step_by("line")
         self.start(page)
-        self.assertEqual(self.practice(page)["question"], GUARD_QUESTION)
+        self.assertEqual(self.practice(page)["question"], POSITION_GUARD)
         result = self.yes_no(page, False)  # wrong: position 8 of 6 is refused
         self.assertEqual(result["feedback"],
                          "不对：程序的回答是“是”（第 46 行，index = 8, e = 1）。")
@@ -221,6 +164,113 @@ class PracticeTest(PracticeTestCase):
         self.assertTrue(announced[0].startswith(STORE_QUESTION), announced)
         self.assertEqual(announced[1], "对：L.length = 0。 得分：1 / 1")
 
+    def test_by_line_from_the_keyboard_alone(self):
+        """A whole practice by line with keys only: after every answer the
+        focus is on the next question's control (the answer field for a
+        store, Yes for a yes-or-no question), and at the score on Try
+        again; each result is said with the next question, once."""
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": ANNOUNCED})
+        page = self.open_lab()
+        self.call(page, "InsertList", 3, 0)
+        page.step_by("line")
+        page.script("window.announced = [];")
+        self.engine.script("document.getElementById('practice-start').focus();")
+        ActionChains(self.driver).send_keys(ENTER).perform()
+        page.wait(lambda: self.practice(page)["open"], "practice did not start")
+        # InsertList(L, 3, 0) on 1 2 0 3 4 5: the guards, then each test and store.
+        asked = [(POSITION_GUARD, False), (CAPACITY_GUARD, False)]
+        for slot in (6, 5, 4, 3):
+            asked += [(LOOP_QUESTION, True), (f"L.data[{slot}] = {[1, 2, 0, 3, 4, 5][slot - 1]}",
+                                              None)]
+        asked += [(LOOP_QUESTION, False), ("L.data[2] = 0", None), ("L.length = 7", None)]
+        for question, yes in asked:
+            shown = self.practice(page)
+            if yes is None:
+                self.assertTrue(shown["question"].startswith(STORE_QUESTION), shown)
+                self.assertEqual(self.engine.active_id(), "practice-answer")
+                keys = question + ENTER
+            else:
+                self.assertEqual(shown["question"], question)
+                self.assertEqual(self.engine.active_id(), "practice-yes")
+                keys = ENTER if yes else Keys.TAB + ENTER
+            before = len(page.script("return window.announced;"))
+            ActionChains(self.driver).send_keys(keys).perform()
+            page.wait(lambda: len(page.script("return window.announced;")) > before,
+                      f"nothing said after {question}")
+        self.assertEqual(self.practice(page)["question"], f"得分：{len(asked)} / {len(asked)}")
+        self.assertEqual(self.engine.active_id(), "practice-again")
+        time.sleep(0.2)
+        announced = page.script("return window.announced;")
+        # The first question, then each result with what comes next.
+        self.assertEqual(len(announced), len(asked) + 1, announced)
+        self.assertTrue(announced[1].startswith("对：否。 "), announced[1])
+        self.assertTrue(announced[-1].endswith(f"得分：{len(asked)} / {len(asked)}"), announced)
+
+    def test_the_call_practised_is_the_call_shown(self):
+        """Right after the run, the latest call that asks something (the
+        insertion, not DestroyList); a call of the step on screen; a call
+        with nothing to ask says so and does not start."""
+        page = self.open()
+        page.run_the_sample()
+        page.type("k")
+        page.wait_for_end()
+        self.assertEqual(self.engine.visible_text("practice-start"), "练习 InsertList(L, 3, 0)")
+        self.start(page)
+        self.assertEqual(self.practice(page)["heading"], "练习：InsertList(L, 3, 0)")
+        page.click("practice-leave")
+        page.go_to_step(2)  # L.data[0] = 1, of PutSeqList
+        self.assertEqual(self.engine.visible_text("practice-start"), "练习 PutSeqList(L, 5)")
+        page.step_by("line")
+        lines = page.go_to_step(1)
+        for number in range(1, lines + 1):
+            page.go_to_step(number)
+            if "DestroyList" in page.step()["line"]:
+                break
+        self.assertEqual(self.engine.visible_text("practice-start"),
+                         "DestroyList(L)：没有要回答的问题")
+        page.click("practice-start")
+        time.sleep(0.3)
+        self.assertFalse(self.practice(page)["open"], "a call with nothing to ask started")
+
+    def test_try_again(self):
+        page = self.open_lab()
+        self.call(page, "InsertList", 1, 9)
+        self.start(page)
+        for store in INSERT_AT_1:
+            self.answer(page, store)
+        self.assertEqual(self.engine.active_id(), "practice-again")
+        page.click("practice-again")
+        again = self.practice(page)
+        self.assertEqual((again["heading"], again["feedback"]), ("练习：InsertList(L, 1, 9)", ""))
+        self.assertTrue(again["question"].startswith(STORE_QUESTION), again)
+        self.assertEqual(self.engine.active_id(), "practice-answer")
+        self.assertEqual(self.answer(page, INSERT_AT_1[0])["feedback"], f"对：{INSERT_AT_1[0]}。")
+
+    def test_what_an_input_method_types(self):
+        """Full-width digits, brackets, ＝, blanks and a final 。 or ； are
+        read as their ASCII forms, and said so; a number with a leading 0 is
+        refused, since C++ reads it as octal; so is an answer too long to be
+        one, at once, however it is made."""
+        page = self.open_lab()
+        self.call(page, "InsertList", 1, 9)
+        self.start(page)
+        cases = [
+            ("L．data［６］＝５。", "对：L.data[6] = 5。（全角的符号按半角读作 L.data[6]=5;）"),
+            ("L.data【5】 = ４；", "对：L.data[5] = 4。（全角的符号按半角读作 L.data[5] = 4;）"),
+            ("L.data[04] = 3", "C++ 把以 0 开头的数读作八进制，04 不是十进制的 4：请去掉开头的 0。"),
+            ("L.data[4] = 3;", "对：L.data[4] = 3。"),
+        ]
+        for typed, said in cases:
+            with self.subTest(typed):
+                self.assertEqual(self.answer(page, typed)["feedback"], said)
+        page.script("document.getElementById('practice-answer').value ="
+                    " 'L.data[3]=' + ' '.repeat(1400) + ';;';")
+        started = time.monotonic()
+        page.script("document.getElementById('practice-store').requestSubmit();")
+        self.assertLess(time.monotonic() - started, 0.5)
+        self.assertEqual(self.practice(page)["feedback"], "写得太长了：最多 80 个字符。")
+        self.assertEqual(self.answer(page, "L.data[3] = 0")["feedback"], "对：L.data[3] = 0。")
+
 
 class PhonePracticeTest(PracticeTestCase):
     def test_on_a_360_px_phone(self):
@@ -240,6 +290,20 @@ class PhonePracticeTest(PracticeTestCase):
             self.assertTrue(page.on_screen(part), f"{part} is out of view")
         self.assertLessEqual(*page.script(
             "return [document.documentElement.scrollWidth, innerWidth];"))
+
+    def test_yes_and_no_on_a_phone(self):
+        """Yes and No are tap targets of 44 by 44 px at least."""
+        self.phone(width=360, height=740)
+        page = self.open_lab()
+        self.call(page, "InsertList", 1, 9)
+        page.step_by("line")
+        self.start(page)
+        self.assertTrue(self.practice(page)["yesNo"])
+        sizes = page.script(
+            "return [...document.querySelectorAll('#practice-yes-no button')].map((b) => {"
+            "  const r = b.getBoundingClientRect(); return [r.width, r.height]; });")
+        self.assertEqual(len(sizes), 2)
+        self.assertTrue(all(w >= 44 and h >= 44 for w, h in sizes), sizes)
 
 
 class ExerciseTest(PracticeTestCase):
