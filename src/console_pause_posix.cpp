@@ -1,7 +1,8 @@
 // The pause on POSIX systems. Their shells have no "pause" command, so the
 // program stands in for it: it says what the Windows command processor says
 // and, on a terminal, waits for one key press with echo and line editing
-// off ("key mode"), and takes all of the bytes that the key sends.
+// off ("key mode"), and takes all of the bytes that the key sends, or the
+// whole of a paste, which is one key to the pause.
 //
 // While it waits the terminal is out of its usual mode, so the modes are
 // put back on every way out:
@@ -157,13 +158,22 @@ void RestoreAndStop(int signal_number) {
   errno = saved_errno;
 }
 
-// How long the rest of a key may take to arrive after its first byte, and
-// the most bytes a key is read to. Over ssh the rest has been seen to come
-// up to 80 ms later. A key whose bytes come together ends the pause as soon
-// as they are read; only a lone Esc waits this long, since no one can tell
-// it from the start of a sequence whose rest is late.
+// How long each of a key's bytes may take to arrive after the one before
+// it, and the most bytes a key is read to. Over ssh the rest has been seen
+// to come up to 80 ms later, and on a slower link each byte apart. A key
+// whose bytes come together ends the pause as soon as they are read; only
+// a lone Esc waits this long, since no one can tell it from the start of a
+// sequence whose rest is late.
 constexpr std::int64_t kKeyRestMilliseconds = 200;
 constexpr std::size_t kLongestKey = 16;
+// How long the pause waits after a whole key for anything more, which
+// would make it part of a paste.
+constexpr std::int64_t kAfterKeyMilliseconds = 30;
+// A paste is one key to the pause: it is taken until the input has been
+// quiet this long. A terminal sends a long one in parts, and over a slow
+// link with gaps between them.
+constexpr std::int64_t kPasteQuietMilliseconds = 200;
+constexpr std::size_t kPasteChunk = 4096;
 
 std::int64_t MillisecondsNow() {
   constexpr std::int64_t kPerSecond = 1000;
@@ -173,11 +183,12 @@ std::int64_t MillisecondsNow() {
   return (static_cast<std::int64_t>(now.tv_sec) * kPerSecond) + (now.tv_nsec / kNanosecondsEach);
 }
 
-// Reads what fd has into key[count...], adding to count. Returns false at
-// the end of the input, on a read error, and when `deadline` (a time of
-// MillisecondsNow, or -1 for none) passes first. Input left in non-blocking
-// mode is waited for.
-bool ReadMore(int fd, unsigned char* key, std::size_t& count, std::int64_t deadline) {
+// Reads what fd has, at most `room` bytes, into `into`, adding to `count`.
+// Returns false at the end of the input, on a read error, and when
+// `deadline` (a time of MillisecondsNow, or -1 for none) passes first.
+// Input left in non-blocking mode is waited for.
+bool ReadMore(int fd, unsigned char* into, std::size_t room, std::size_t& count,
+              std::int64_t deadline) {
   for (;;) {
     if (deadline >= 0) {
       const std::int64_t left = deadline - MillisecondsNow();
@@ -189,7 +200,7 @@ bool ReadMore(int fd, unsigned char* key, std::size_t& count, std::int64_t deadl
         return false;
       }
     }
-    const ssize_t read_bytes = read(fd, key + count, kLongestKey - count);
+    const ssize_t read_bytes = read(fd, into, room);
     if (read_bytes > 0) {
       count += static_cast<std::size_t>(read_bytes);
       return true;
@@ -207,17 +218,48 @@ bool ReadMore(int fd, unsigned char* key, std::size_t& count, std::int64_t deadl
   }
 }
 
+// Whether anything more arrives at fd within `milliseconds`.
+bool MoreWithin(int fd, std::int64_t milliseconds) {
+  const std::int64_t deadline = MillisecondsNow() + milliseconds;
+  for (;;) {
+    const std::int64_t left = deadline - MillisecondsNow();
+    const int ready = left > 0 ? WaitForInputWithin(fd, static_cast<int>(left)) : 0;
+    if (ready >= 0 || errno != EINTR) {
+      return ready > 0;
+    }
+  }
+}
+
+// Takes the rest of a paste: reads, and drops, whatever arrives until fd
+// has been quiet for kPasteQuietMilliseconds (or ends).
+void TakeThePaste(int fd) {
+  unsigned char taken[kPasteChunk];
+  std::size_t count = 0;
+  while (ReadMore(fd, taken, sizeof taken, count, MillisecondsNow() + kPasteQuietMilliseconds)) {
+    count = 0;
+  }
+}
+
 // Reads one key press from fd: its first byte, for as long as it takes,
-// and the rest of the key that byte begins, for a short while. Ends, too,
-// at the end of the input or on a read error.
+// and the rest of the key that byte begins, each byte within
+// kKeyRestMilliseconds of the one before. Where more comes with the key (a
+// paste, or keys typed with it), all of that is taken too, so that none of
+// it is left to whoever reads the terminal next. Ends, too, at the end of
+// the input or on a read error.
 void ReadOneKey(int fd) {
   unsigned char key[kLongestKey] = {};
   std::size_t count = 0;
-  if (!ReadMore(fd, key, count, -1)) {
+  if (!ReadMore(fd, key, kLongestKey, count, -1)) {
     return;
   }
-  const std::int64_t deadline = MillisecondsNow() + kKeyRestMilliseconds;
-  while (KeyLength(key, count) == 0 && count < kLongestKey && ReadMore(fd, key, count, deadline)) {
+  while (KeyLength(key, count) == 0 && count < kLongestKey &&
+         ReadMore(fd, key + count, kLongestKey - count, count,
+                  MillisecondsNow() + kKeyRestMilliseconds)) {
+  }
+  const std::size_t length = KeyLength(key, count);
+  const bool more = length == 0 ? count == kLongestKey : count > length;
+  if (more || (length != 0 && MoreWithin(fd, kAfterKeyMilliseconds))) {
+    TakeThePaste(fd);
   }
 }
 

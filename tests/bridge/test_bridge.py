@@ -392,6 +392,19 @@ class PasteTest(TerminalTestCase):
         self.assert_ended(terminal, 0)
         self.assertIn(on_utf8(length(CAPACITY)), terminal.screen)
 
+    def test_a_paste_at_the_pause_is_one_key(self):
+        """The bridge leaves the terminal to the program: a paste at the
+        pause is taken whole there too, none of it left to the shell."""
+        terminal = self.start()
+        terminal.type(b"1\r")
+        terminal.expect(on_utf8(prompt(1)))
+        terminal.type(b"5\r")
+        terminal.expect(on_utf8(PAUSE))
+        terminal.wait_for_key_mode()
+        terminal.flood(b"touch X\r" * (PASTE_BYTES // 8))
+        self.assert_ended(terminal, 0)
+        self.assertEqual(terminal.next_line_read(), b"\n", "part of the paste was left")
+
     def test_ctrl_c_ends_a_paste_at_any_moment(self):
         for moment in (0.05, 0.5, 0.95):
             with self.subTest(moment=moment):

@@ -12,7 +12,6 @@ Usage: test_terminal.py SEQLIST
 import ctypes
 import fcntl
 import os
-import select
 import signal
 import subprocess
 import sys
@@ -39,17 +38,28 @@ def answer_to_pause(terminal):
     answer_to_the_pause(terminal, [10, 20, 30])
 
 
-def next_line_read(terminal):
-    """What the next program to read the terminal, a shell, would read as
-    its next line once Enter is pressed."""
-    terminal.type(b"\r")
-    ready, _, _ = select.select([terminal.slave], [], [], TIMEOUT_SECONDS)
-    return os.read(terminal.slave, 4096) if ready else b""
-
-
 def split(key):
     """A key's bytes in two parts: its first byte, and the rest."""
     return [key[:1], key[1:]]
+
+
+def bytes_apart(key):
+    """A key's bytes, each on its own."""
+    return [key[k:k + 1] for k in range(len(key))]
+
+
+def type_each_apart(terminal, parts, gap):
+    """Types a key's parts `gap` seconds apart; returns the longest gap
+    between two of them, which a busy machine can make longer."""
+    longest = 0
+    last = None
+    for part in parts:
+        if last is not None:
+            time.sleep(gap)
+            longest = max(longest, time.monotonic() - last)
+        terminal.type(part)
+        last = time.monotonic()
+    return longest
 
 
 def type_apart(terminal, parts, gap):
@@ -119,7 +129,51 @@ class PauseTest(TerminalTestCase):
                 else:
                     self.fail("the test could not type the key's parts in time")
                 self.assert_ended(terminal, 0)
-                self.assertEqual(next_line_read(terminal), b"\n", "part of the key was left")
+                self.assertEqual(terminal.next_line_read(), b"\n", "part of the key was left")
+
+    def test_a_key_whose_every_byte_comes_apart(self):
+        """Over a slower link each byte of a key may come tens of
+        milliseconds after the one before: the pause waits up to its limit
+        after each, not after the first, and leaves nothing behind."""
+        cases = [
+            ("an arrow, 100 ms between its bytes", b"\x1b[A", 0.1),
+            ("Delete, 80 ms", b"\x1b[3~", 0.08),
+            ("F5, 60 ms", b"\x1b[15~", 0.06),
+            ("五 in UTF-8, 120 ms", "五".encode("utf-8"), 0.12),
+            # A Chinese input method's full-width comma and colon: 0xEF leads.
+            ("， in UTF-8", "，".encode("utf-8"), 0.1),
+            ("： in UTF-8", "：".encode("utf-8"), 0.1),
+            # The tops of UTF-8's ranges: a lead 0xDF, a continuation 0xBF.
+            ("U+07FF in UTF-8", "\u07ff".encode("utf-8"), 0.1),
+            ("U+100000 in UTF-8, led by 0xF4", "\U00100000".encode("utf-8"), 0.1),
+            # 0xB0 begins no UTF-8 character: a GBK one, whose rest is waited for.
+            ("啊 in GBK", gbk("啊"), 0.1),
+        ]
+        for name, key, gap in cases:
+            with self.subTest(name):
+                for _ in range(3):
+                    terminal = self.start()
+                    answer_to_pause(terminal)
+                    terminal.wait_for_key_mode()
+                    if type_each_apart(terminal, bytes_apart(key), gap) < 0.18:
+                        break
+                else:
+                    self.fail("the test could not type the key's bytes in time")
+                self.assert_ended(terminal, 0)
+                self.assertEqual(terminal.next_line_read(), b"\n", "part of the key was left")
+
+    def test_a_paste_is_one_key(self):
+        """A paste at the pause is taken whole, however long: none of it is
+        left for the shell that reads the terminal next, to run as its
+        commands."""
+        for size in (8 * 1024, 1 << 20):
+            with self.subTest(size=size):
+                terminal = self.start()
+                answer_to_pause(terminal)
+                terminal.wait_for_key_mode()
+                terminal.flood(b"touch X\r" * (size // 8))
+                self.assert_ended(terminal, 0)
+                self.assertEqual(terminal.next_line_read(), b"\n", "part of the paste was left")
 
     def test_a_key_whose_bytes_come_together_ends_the_pause_at_once(self):
         """Only a lone Esc, which could be the start of a late sequence,

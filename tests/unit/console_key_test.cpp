@@ -62,6 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"GbkStarted", kZhongGbk.substr(0, 1), 0},
         KeyCase{"Gbk", kZhongGbk, 2},
         KeyCase{"GbkLeadThatUtf8NeverBegins", Gbk("啊"), 2},
+        KeyCase{"GbkLeadThatUtf8NeverBeginsStarted", Gbk("啊").substr(0, 1), 0},
+        // The tops of UTF-8's ranges: the leads 0xDF, 0xEF (the full-width
+        // comma and colon of a Chinese input method) and 0xF4, and the
+        // continuation 0xBF.
+        KeyCase{"Utf8TopTwoByteLeadStarted", "\xdf", 0},
+        KeyCase{"Utf8TopTwoByteLead", "\u07ff", 2},
+        KeyCase{"Utf8FullWidthCommaStarted", std::string("\uff0c").substr(0, 2), 0},
+        KeyCase{"Utf8FullWidthComma", "\uff0c", 3},
+        KeyCase{"Utf8FullWidthColon", "\uff1a", 3},
+        KeyCase{"Utf8TopFourByteLeadStarted", std::string("\U00100000").substr(0, 3), 0},
+        KeyCase{"Utf8TopFourByteLead", "\U00100000", 4},
+        KeyCase{"Utf8TopContinuation", "\uffbf", 3},
         KeyCase{"Gb18030Started", kGb18030FourBytes.substr(0, 2), 0},
         KeyCase{"Gb18030", kGb18030FourBytes, 4},
         KeyCase{"AltUtf8Started", "\x1b" + kZhongUtf8.substr(0, 1), 0},

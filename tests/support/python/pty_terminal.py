@@ -165,6 +165,40 @@ class Terminal:
         finally:
             os.set_blocking(self.master, True)
 
+    def flood(self, data, stall_seconds=2):
+        """Types all of `data` as a terminal emulator types a paste, reading
+        the screen meanwhile, whether or not the program still reads it;
+        gives up on what is left once the terminal has taken nothing for
+        `stall_seconds` (what nobody reads fills it)."""
+        sent = 0
+        last = time.monotonic()
+        os.set_blocking(self.master, False)
+        try:
+            while sent < len(data) and time.monotonic() - last < stall_seconds:
+                readable, writable, _ = select.select([self.master], [self.master], [], 0.05)
+                if readable:
+                    self._read(0)
+                if writable:
+                    try:
+                        sent += os.write(self.master, data[sent:sent + 4096])
+                        last = time.monotonic()
+                    except BlockingIOError:
+                        pass
+        finally:
+            os.set_blocking(self.master, True)
+
+    def next_line_read(self):
+        """What the next program to read the terminal, a shell, would read
+        once Enter is pressed: its next line, and every line after it that
+        waits there already (a paste's rest)."""
+        self.type(b"\r")
+        read = b""
+        timeout = TIMEOUT_SECONDS
+        while select.select([self.slave], [], [], timeout)[0]:
+            read += os.read(self.slave, 4096)
+            timeout = 0.2
+        return read
+
     def modes(self):
         return termios.tcgetattr(self.slave)
 
