@@ -18,6 +18,7 @@ Usage: test_packages.py PACKAGE_SCRIPT WORK_DIR README WINE
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import tarfile
@@ -92,9 +93,12 @@ class PackagesTest(unittest.TestCase):
         """Each command's page, as man shows it from the Debian package, in
         the language of its folder."""
         cases = [
-            ("share/man/man1/seqlist.1.gz", ["NAME", "sequential list", "EXIT STATUS"]),
+            # Each page says how the wait at the end takes a key and a paste.
+            ("share/man/man1/seqlist.1.gz", ["NAME", "sequential list", "EXIT STATUS",
+                                             "fifth of a second", "Esc", "paste"]),
             ("share/man/man1/seqlist-utf8.1.gz", ["NAME", "GBK", "LC_ALL"]),
-            ("share/man/zh_CN/man1/seqlist.1.gz", ["名称", "顺序表", "退出状态"]),
+            ("share/man/zh_CN/man1/seqlist.1.gz", ["名称", "顺序表", "退出状态",
+                                                   "分开到达", "Esc", "粘贴"]),
             ("share/man/zh_CN/man1/seqlist-utf8.1.gz", ["名称", "终端的编码", "LC_ALL"]),
         ]
         for page, words in cases:
@@ -106,6 +110,18 @@ class PackagesTest(unittest.TestCase):
                 self.assertEqual(shown.stderr, "", "man warned")
                 for word in words:
                     self.assertIn(word, shown.stdout)
+
+    def test_the_readme_s_man_command_for_the_chinese_page(self):
+        """The command the user's README gives for the Chinese manual page
+        shows it, with no Chinese locale installed."""
+        with open(os.path.join(self.windows, "README.txt"), encoding="utf-8-sig") as f:
+            [command] = {found for found in re.findall(r"man -L \S+ seqlist", f.read())}
+        # As installed: the package's manual pages on man's path.
+        pages = os.path.join(self.debian, "usr", "share", "man")
+        shown = subprocess.run(command.split(), check=True, capture_output=True, text=True,
+                               env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80",
+                                        MANPATH=pages, MANPAGER="cat", PAGER="cat"))
+        self.assertIn("名称", shown.stdout)
 
     def test_the_debian_package_depends_on_python(self):
         fields = subprocess.run(["dpkg-deb", "-f", self.deb, "Depends"], check=True,
