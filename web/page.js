@@ -254,10 +254,14 @@ showLanguage();
 document.documentElement.dataset.started = "";
 start();
 // Served, the page is kept for use without a network (sw.js); the one-file
-// page needs no keeping.
+// page needs no keeping. Each visit asks for a new build's worker: one that
+// could not keep a deploy whole while it was being copied tries again.
 const served = location.protocol === "https:" || location.protocol === "http:";
 if (served && !oneFilePage && "serviceWorker" in navigator) {
-  navigator.serviceWorker.register("sw.js").catch(() => {
-    // kept for no visit but this one: it works all the same
-  });
+  navigator.serviceWorker
+    .register("sw.js")
+    .then((registration) => registration.update())
+    .catch(() => {
+      // kept for no visit but this one: it works all the same
+    });
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes the page's service worker: service_worker.js, without its
-comments, with the site's files to keep and a version made from their
-contents in the two lines that it marks as written by the build.
+comments, with the site's files to keep, each with its integrity, and a
+version made from their contents in the two lines that it marks as written
+by the build.
 
 FILE... are names in SITE_DIR; the version is the first 16 hexadecimal
 digits of the SHA-256 of their names and contents, and of the template's,
-so that a build that changes any of them is a new worker.
+so that a build that changes any of them is a new worker. The worker keeps
+a file only where it has the integrity written here: a deploy still being
+copied, half one build and half another, gives it nothing to keep.
 """
 
 import argparse
@@ -15,8 +18,10 @@ import os
 import re
 import sys
 
+from site_file import integrity
+
 VERSION = re.compile(r'^const VERSION = "[^"]*"; // written by the build$', re.M)
-FILES = re.compile(r"^const FILES = \[\]; // written by the build$", re.M)
+FILES = re.compile(r"^const FILES = \{\}; // written by the build$", re.M)
 
 
 def without_comments(code):
@@ -44,7 +49,8 @@ def main():
         with open(os.path.join(site, name), "rb") as f:
             digest.update(f.read())
     text, versions = VERSION.subn(f'const VERSION = "{digest.hexdigest()[:16]}";', text)
-    text, lists = FILES.subn(f"const FILES = {json.dumps(files)};", text)
+    kept = {name: integrity(os.path.join(site, name)) for name in files}
+    text, lists = FILES.subn(f"const FILES = {json.dumps(kept)};", text)
     if (versions, lists) != (1, 1):
         sys.exit("service_worker.py: the template marks no VERSION or no FILES line")
     with open(output, "w", encoding="utf-8") as f:

@@ -2,8 +2,6 @@
 """Writes the module that names the program's WebAssembly's integrity, with
 which the page fetches it (program.js): a page runs only the WebAssembly of
 its own build, whatever a cache holds.
-
-usage: wasm_integrity.py OUTPUT WASM
 """
 
 import argparse

@@ -7,7 +7,9 @@ which a new build replaces whole.
 Usage: test_site.py, with the paths of page_runs.py.
 """
 
+import base64
 import gzip
+import hashlib
 import json
 import os
 import shutil
@@ -32,6 +34,23 @@ FIRST_VISIT_BUDGET_BYTES = 50 * 1000
 LAB_MODULES = ("lab.js", "share.js", "call_log.js")
 LAB_BUDGET_BYTES = 15 * 1000
 PICTURES = (".png", ".ico", ".svg")
+
+
+# The page's worker asked for a new build's, to the end of the install,
+# whether it succeeds or fails.
+UPDATED = """
+const done = arguments[arguments.length - 1];
+navigator.serviceWorker.getRegistration().then((registration) =>
+  registration.update().catch(() => null).then(function settled() {
+    if (registration.installing) setTimeout(settled, 50);
+    else done("done");
+  }));
+"""
+
+
+def integrity(data):
+    """The Subresource Integrity of `data`, as the site names its script's."""
+    return "sha384-" + base64.b64encode(hashlib.sha384(data).digest()).decode()
 
 
 # Every violation of the page's policy, from its start.
@@ -197,6 +216,69 @@ class InstalledTest(BrowserTestCase):
         self.assertEqual(fetched, [["seqlist.html", 200], ["icons/icon-512.png", 200],
                                    ["icons/maskable-512.png", 200]])
 
+    def write_the_worker(self, folder):
+        """The worker of the site in `folder`, written again by the build's
+        own script, for the files the built worker keeps."""
+        with open(os.path.join(folder, "sw.js"), encoding="utf-8") as f:
+            kept = json.loads(f.read().split("const FILES = ")[1].split(";\n")[0])
+        web = os.path.join(PATHS.source, "web")
+        subprocess.run([sys.executable, os.path.join(web, "service_worker.py"),
+                        os.path.join(web, "service_worker.js"), os.path.join(folder, "sw.js"),
+                        folder, *kept], check=True)
+
+    def a_second_build(self):
+        """Another build of the site: its script changed, its page naming
+        the new script's integrity and saying which build it is, its worker
+        written again."""
+        folder = self.serve_a_copy()
+        script = os.path.join(folder, "page.js")
+        with open(script, "rb") as f:
+            old = f.read()
+        new = old + b"\n// the second build\n"
+        with open(script, "wb") as f:
+            f.write(new)
+        page = os.path.join(folder, "index.html")
+        with open(page, encoding="utf-8") as f:
+            text = f.read()
+        named = [integrity(old), integrity(new)]
+        self.assertIn(named[0], text)
+        with open(page, "w", encoding="utf-8") as f:
+            f.write(text.replace(named[0], named[1]).replace(
+                "<title>", '<meta name="build" content="second"><title>'))
+        self.write_the_worker(folder)
+        return folder
+
+    def test_a_deploy_copied_in_two_halves(self):
+        """The second build's worker and script are copied first, its page
+        last: a visit between the two halves finds a worker that cannot
+        keep the second build whole, and the page goes on from the first
+        build's, reload after reload; once the page is copied too, the
+        second build takes over."""
+        served = self.serve_a_copy()
+        second = self.a_second_build()
+        server = SiteServer(served)
+        self.addCleanup(server.stop)
+        engine = browsers.start("chromium")
+        self.addCleanup(engine.quit)
+        url = f"{server.origin}/index.html"
+        Page(engine, url)
+        [first] = engine.async_script(CONTROLLED)
+        for name in ("sw.js", "page.js"):
+            shutil.copy(os.path.join(second, name), os.path.join(served, name))
+        for _ in range(3):
+            page = Page(engine, url)  # waits for the first question
+            # As the page asks at each visit, and to the end of it.
+            self.assertEqual(engine.async_script(UPDATED), "done")
+            self.assertEqual(engine.async_script(CONTROLLED), [first])
+        shutil.copy(os.path.join(second, "index.html"), os.path.join(served, "index.html"))
+        page = Page(engine, url)
+        self.assertEqual(engine.async_script(UPDATED), "done")
+        page.wait(lambda: engine.async_script(CONTROLLED) != [first],
+                  "the second build's worker did not take over")
+        Page(engine, url)
+        self.assertEqual(engine.script(
+            "return document.querySelector('meta[name=build]')?.content;"), "second")
+
     def test_a_new_build_replaces_the_kept_one_whole(self):
         folder = self.serve_a_copy()
         server = SiteServer(folder)
@@ -211,12 +293,7 @@ class InstalledTest(BrowserTestCase):
             text = f.read()
         with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as f:
             f.write(text.replace("<title>", '<meta name="build" content="new"><title>'))
-        with open(os.path.join(folder, "sw.js"), encoding="utf-8") as f:
-            kept = json.loads(f.read().split("const FILES = ")[1].split(";\n")[0])
-        web = os.path.join(PATHS.source, "web")
-        subprocess.run([sys.executable, os.path.join(web, "service_worker.py"),
-                        os.path.join(web, "service_worker.js"), os.path.join(folder, "sw.js"),
-                        folder, *kept], check=True)
+        self.write_the_worker(folder)
         page = Page(engine, url)  # finds the new worker, which takes over
 
         def replaced():
