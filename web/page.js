@@ -18,6 +18,7 @@ import { forgetLink, linkAddress, readLink } from "./share.js";
 import { StatusLine } from "./status_line.js";
 import { StepSlots } from "./step_slots.js";
 import { Stepper } from "./stepper.js";
+import { Veil } from "./veil.js";
 import { WORDS } from "./words.js";
 import { PROGRAM_SOURCE } from "built/program_source.js";
 
@@ -131,10 +132,13 @@ const statusLine = new StatusLine(
   words,
   { announce, stepper },
 );
+const veil = new Veil();
 // The page's parts, each told of every run by the run itself, and each
-// relabelled when the language changes. The stepper moves before practice
-// and the status line hear of a replay, which tell from where it stands.
+// relabelled when the language changes. The veil goes before any part
+// draws what a replay gave it; the stepper moves before practice and the
+// status line hear of a replay, which tell from where it stands.
 const parts = [
+  veil,
   view,
   stepSlots,
   labSlots,
@@ -168,7 +172,7 @@ function showLanguage() {
   $("step-slider").setAttribute("aria-label", w.stepper.slider);
   $("link").setAttribute("aria-label", w.share.field);
   $("exercise-link").setAttribute("aria-label", w.exercise.field);
-  for (const part of parts) part.relabel();
+  for (const part of parts) part.relabel?.();
 }
 
 $("language").addEventListener("click", () => {
@@ -190,6 +194,8 @@ function start() {
     linked: linked && !linked.refused ? linked : null,
     parts,
   });
+  // Nothing to replay (a link refused as it was read, or none): nothing to wait for.
+  if (!run.replay) veil.lift();
   linked = null;
   if (document.activeElement !== $("language")) elements.input.focus();
   run.start();

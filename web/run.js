@@ -66,7 +66,12 @@ export class Run {
             key: () => this.console.continueAfterPause(),
             call: (name, args) => this.call(name, args),
           },
-          (outcome) => this.tell("replayed", outcome),
+          (outcome) => {
+            // What the replay gave the console is drawn before the parts
+            // hear of it: the page opened with the link shows it all at once.
+            this.console.draw();
+            this.tell("replayed", outcome);
+          },
         )
       : null;
   }

@@ -12,7 +12,7 @@ import unittest
 
 import browsers
 from browser_page import ENTER, STILL_WAITING_SECONDS, BrowserTestCase, Page
-from page_runs import PATHS, main
+from page_runs import PATHS, exercise_fragment, fragment, main
 from serve_site import SiteServer
 from transcript import ASK_COUNT, INVALID_NUMBER, PAUSE, prompt
 
@@ -170,6 +170,35 @@ class LayoutShiftTest(unittest.TestCase):
                         "mobile": width < 1000})
                     Page(engine, f"{server.origin}/index.html")
                     time.sleep(STILL_WAITING_SECONDS)  # the stepper and the view settle
+                    self.assertLess(engine.script("return window.layoutShifts;"),
+                                    MAX_LAYOUT_SHIFT)
+
+    def test_a_replay_moves_nothing_already_drawn(self):
+        """A link opened afresh, an exercise's and a run's with calls of the
+        lab: as the replay writes the console, fills the view and opens the
+        lab and practice, nothing already drawn moves."""
+        server = SiteServer(PATHS.site)
+        self.addCleanup(server.stop)
+        engine = browsers.start("chromium")
+        self.addCleanup(engine.quit)
+        engine.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                      {"source": LAYOUT_SHIFTS})
+        links = {
+            "an exercise": exercise_fragment({"l": [1, 2, 3, 4, 5], "c": ["InsertList", 3, 0]}),
+            "a run": fragment({"a": ["5\n", "1\n", "2\n", "3\n", "4\n", "5\n", 1,
+                                     ["InsertList", 1, 9], ["PositionList", 9]], "s": 12}),
+        }
+        for width in (390, 1400):
+            for name, link in links.items():
+                with self.subTest(link=name, width=width):
+                    engine.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": 844, "deviceScaleFactor": 2,
+                        "mobile": width < 1000})
+                    page = Page(engine, f"{server.origin}/index.html{link}", question=None)
+                    page.wait(lambda: "已重放" in page.status() + engine.visible_text(
+                        "link-notice") or "练习" in engine.visible_text("link-notice"),
+                        "the link was not replayed")
+                    time.sleep(STILL_WAITING_SECONDS)
                     self.assertLess(engine.script("return window.layoutShifts;"),
                                     MAX_LAYOUT_SHIFT)
 
