@@ -12,17 +12,30 @@
 // An argument that is not a whole number in the int range is refused at
 // its input, before anything reaches the program.
 import { element } from "./element.js";
-import { batchPrompt, intOf, written } from "./operations.js";
+import { batchPrompt, intOf, markOf, written } from "./operations.js";
+import { StepSlots } from "./step_slots.js";
 
 export class Lab {
-  // elements: {section, operations, result}; words(): the lab's words;
-  // placeholder(): the console's input's own placeholder; describe(call):
-  // what a finished call did, in a sentence; announce(text): says a
-  // result once to a screen reader; inputMode: the argument fields'
-  // keyboard on a phone; consoleInput: the console's input box.
-  constructor(elements, words, { placeholder, describe, announce, inputMode, consoleInput }) {
+  // elements: {section, operations, result, outcome, slots}; words(): the
+  // lab's words; rowWords(): the words of the row of slots; placeholder():
+  // the console's input's own placeholder; describe(call): what a finished
+  // call did, in a sentence; announce(text): says a result once to a
+  // screen reader; inputMode: the argument fields' keyboard on a phone;
+  // consoleInput: the console's input box.
+  constructor(
+    elements,
+    words,
+    { rowWords, placeholder, describe, announce, inputMode, consoleInput },
+  ) {
     this.elements = elements;
     this.words = words;
+    // The list as it stands, under the result: the slots the last call
+    // stored to in the middle.
+    this.row = new StepSlots(elements.slots, rowWords);
+    // The result and the row stay at the foot of the screen (style.css):
+    // the page keeps a focused control clear of them.
+    this.outcomeHeight = new ResizeObserver(() => this.keepClear());
+    this.outcomeHeight.observe(elements.outcome);
     this.placeholder = placeholder;
     this.describe = describe;
     this.announce = announce;
@@ -74,16 +87,26 @@ export class Lab {
     this.drawResult();
   }
 
+  // A lab's call has ended, the student's or a replay's: the row shows
+  // the list after it.
+  callEnded(run, call) {
+    if (call.fromLab) this.drawRow(call);
+  }
+
   // The run's phase or its wait changed: the lab shows in the lab's phase,
   // and its buttons say whether the program waits for a call.
   update() {
     const run = this.run;
+    const opened = this.elements.section.hidden && run?.phase === "lab";
     this.elements.section.hidden = !run || run.phase !== "lab";
+    if (opened) this.drawRow(null);
+    this.keepClear();
     const busy = !run || !run.port.callable || Boolean(run.practised);
     for (const form of this.forms) form.button.setAttribute("aria-disabled", String(busy));
   }
 
   relabel() {
+    this.row.relabel();
     const words = this.words();
     for (const form of this.forms) {
       for (const field of form.fields) {
@@ -188,6 +211,36 @@ export class Lab {
     if (form.node.contains(at) || at === document.body || at === this.consoleInput) {
       form.button.focus();
     }
+  }
+
+  // The row: the list as the program holds it now, its slots marked as
+  // `call` left them, around the first slot it stored to (or the length).
+  drawRow(call) {
+    const { record, recorder } = this.run;
+    const latest = recorder.latest;
+    const marks = new Map();
+    for (const [slot, step] of call?.lastToSlot ?? []) marks.set(slot, markOf(step));
+    const stored = [...marks.keys()];
+    const center = stored.length ? Math.min(...stored) : Math.max(0, latest.length - 1);
+    const list = {
+      capacity: record.capacity,
+      length: latest.length,
+      values: latest.values,
+      written: latest.written,
+      stored: -1,
+      from: -1,
+      lengthStored: false,
+      markAt: (slot) => marks.get(slot) ?? null,
+    };
+    this.row.show(list, center);
+  }
+
+  // A control that takes the focus is kept above the result and the row,
+  // which stand at the foot of the screen while the lab is shown.
+  keepClear() {
+    const shown = !this.elements.section.hidden;
+    const height = shown ? this.elements.outcome.getBoundingClientRect().height : 0;
+    document.documentElement.style.scrollPaddingBottom = height ? `${Math.ceil(height)}px` : "";
   }
 
   // A call's result, written as C++, with what it did; said once.

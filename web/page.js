@@ -42,8 +42,6 @@ const numberInputMode = iOS ? "text" : "numeric";
 
 const view = new ListView($("list-view"), $("list-strip"), () => words().view);
 const stepSlots = new StepSlots($("step-slots"), () => words().view);
-// The same row in the lab, under a call's result.
-const labSlots = new StepSlots($("lab-slots"), () => words().view);
 const callLog = new CallLog($("call-log"), () => words().view, announce);
 const frames = new FramesView($("step-frames"), PROGRAM_SOURCE.functions, () => words().stepper);
 const stepper = new Stepper(
@@ -62,14 +60,21 @@ const stepper = new Stepper(
     source: $("source"),
   },
   PROGRAM_SOURCE,
-  [view, stepSlots, labSlots, frames],
+  [view, stepSlots, frames],
   () => words().stepper,
   announce,
 );
 const lab = new Lab(
-  { section: $("lab"), operations: $("lab-operations"), result: $("lab-result") },
+  {
+    section: $("lab"),
+    operations: $("lab-operations"),
+    result: $("lab-result"),
+    outcome: $("lab-outcome"),
+    slots: $("lab-slots"),
+  },
   () => words().lab,
   {
+    rowWords: () => words().view,
     placeholder: () => words().placeholder,
     describe: (call) => callLog.sentence(call),
     announce,
@@ -141,7 +146,6 @@ const parts = [
   veil,
   view,
   stepSlots,
-  labSlots,
   frames,
   stepper,
   callLog,

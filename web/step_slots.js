@@ -1,9 +1,10 @@
-// The slots that the stepper's step concerns, in one short row that stays
-// with the stepper's controls (stepper.js), so that the record as it was at
-// the step is in view wherever the student moves it, on a phone too:
-// `length`, and a few slots around the one stored to (or around `length`,
-// when the step stored that), with their positions, their values and the
-// marks of the grid. It draws its few slots afresh at every step.
+// A short row of a record's slots that stays in view while the student
+// works below it, on a phone too: `length`, and a few slots around one of
+// them, with their positions, their values and the marks of the grid. The
+// stepper's row (beside its controls) shows the record at the step, around
+// the slot the step stored to (or around `length`, when it stored that);
+// the lab's (lab.js) the list as it stands, around the last call's
+// stores. It draws its few slots afresh each time.
 import { element } from "./element.js";
 import { drawSlot } from "./slot.js";
 
@@ -33,10 +34,17 @@ export class StepSlots {
     this.relabel();
   }
 
+  // The stepper's step: around the slot it stored to, or the length.
   showStep(state) {
-    this.state = state;
     const center =
       state.stored >= 0 ? state.stored : Math.max(0, Math.min(state.length, state.capacity) - 1);
+    this.show(state, center);
+  }
+
+  // The record `state` (a StepState, or what has its fields), around slot
+  // `center`.
+  show(state, center) {
+    this.state = state;
     const first = Math.max(0, Math.min(center - (WIDTH >> 1), state.capacity - WIDTH));
     this.first = first;
     this.length.textContent = `L.length = ${state.length}`;

@@ -29,6 +29,18 @@ return {
 """
 
 
+# The lab's row under its result: its length, and each slot as [position,
+# value].
+LAB_ROW = """
+const row = document.getElementById("lab-slots");
+return {
+  length: row.querySelector(".step-length").textContent,
+  slots: [...row.querySelectorAll(".slot")].map((s) => [
+    Number(s.dataset.position), s.querySelector(".value").textContent]),
+};
+"""
+
+
 class HandTest(LabTestCase):
     def tap(self, selector):
         """A finger's tap, as touch events, on what `selector` finds."""
@@ -69,6 +81,38 @@ class HandTest(LabTestCase):
             "return p.getBoundingClientRect().height - range.getBoundingClientRect().height;")
         # The lines' leading, not a line's worth of blank.
         self.assertLess(band, 12, "a blank band under the introduction")
+
+    def test_a_focused_control_is_clear_of_the_result_s_row(self):
+        """On a 360x640 phone the lab's result and row stand at the foot of
+        the screen: a button that takes the focus is never under them."""
+        self.phone(width=360, height=640)
+        page = self.open_lab()
+        self.call(page, "InsertList", 1, 9)
+        covered = page.script(
+            "return [...document.querySelectorAll('#lab-operations button')].filter((b) => {"
+            "  b.focus();"
+            "  const r = b.getBoundingClientRect();"
+            "  const at = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);"
+            "  return !b.contains(at);"
+            "}).map((b) => b.textContent);")
+        self.assertEqual(covered, [])
+
+    def test_the_row_under_the_result_shows_the_list_as_it_stands(self):
+        """Around the slots the last call stored to (InsertList(L, 2, 42)
+        writes position 2), and before any lab call the list as it stands,
+        wherever the stepper was left."""
+        page = self.open_lab()
+        self.assertEqual(page.script(LAB_ROW), {"length": "L.length = 6", "slots": [
+            [3, "0"], [4, "3"], [5, "4"], [6, "5"], [7, ""], [8, ""], [9, ""]]})
+        # Practice left with the stepper inside the insertion, at L.length = 5.
+        page.go_to_step(9)
+        page.click("practice-start")
+        page.click("practice-leave")
+        self.assertEqual(page.script(LAB_ROW)["length"], "L.length = 6")
+        self.call(page, "InsertList", 2, 42)
+        row = page.script(LAB_ROW)
+        self.assertEqual(row["length"], "L.length = 7")
+        self.assertEqual(row["slots"][:3], [[1, "1"], [2, "42"], [3, "2"]])
 
     def test_put_seq_list_takes_the_student_to_the_console(self):
         """The console's input box is scrolled into view and focused, says
