@@ -47,6 +47,7 @@ NOTICE_LIST = re.compile(r"表（([0-9 ]+)）")
 
 class ExerciseTestCase(PracticeTestCase):
     def setUp(self):
+        super().setUp()
         # Each test's tries start afresh on this browser.
         self.open("index.html").script("localStorage.clear();")
 

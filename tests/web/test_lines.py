@@ -36,6 +36,17 @@ def calls_of(lines, function):
     return list(calls.values())
 
 
+# Counts the values drawn moving between two slots (a shift's ghost), from now.
+GHOSTS = """
+window.ghosts = 0;
+new MutationObserver((changes) => {
+  for (const change of changes) {
+    for (const node of change.addedNodes) if (node.classList?.contains("ghost")) window.ghosts += 1;
+  }
+}).observe(document.querySelector("#list-view .slots"), {childList: true});
+"""
+
+
 class LinesTest(LabTestCase):
     def test_the_insertion_of_the_sample_line_by_line(self):
         """InsertList(L, 3, 0) on 1 2 3 4 5: its guards, the loop's header
@@ -186,13 +197,41 @@ class LinesTest(LabTestCase):
                 page.run_the_sample()
                 page.view()
                 page.go_to_step(7)  # the length of the batch
+                page.script(GHOSTS)
                 page.click("step-forward")  # L.data[5] = 5, from data[4]
                 marks = page.script(
                     "const slot = (p) => document.querySelector("
                     "  `#list-view .slot[data-position='${p}']`).classList;"
-                    "return [slot(5).contains('from'), slot(6).contains('stored'),"
-                    " document.getAnimations().length > 0];")
-                self.assertEqual(marks, [True, True, moving])
+                    "return [slot(5).contains('from'), slot(6).contains('stored')];")
+                self.assertEqual(marks, [True, True])
+                # Two frames: the move is measured at the next, and starts there.
+                self.assertEqual(self.engine.async_script(
+                    "const done = arguments[arguments.length - 1];"
+                    "requestAnimationFrame(() => requestAnimationFrame(() =>"
+                    "  done(window.ghosts)));"), 1 if moving else 0)
+
+    def test_each_frame_says_how_it_has_the_list(self):
+        """The lesson of a copy: LengthList and OutputSeqList work on a copy
+        of the list, the other operations on the list itself, as each one
+        declares its L."""
+        page = self.open()
+        page.run_the_sample()
+        page.view()
+        page.step_by("line")
+        seen = {}
+        for number in range(1, page.go_to_step(1) + 1):
+            page.go_to_step(number)
+            frame = page.script(
+                "const frame = document.querySelector('#step-frames .frame');"
+                "const list = frame && frame.querySelector('.int.list');"
+                "return list ? [frame.dataset.function, list.textContent] : null;")
+            if frame:
+                seen.setdefault(frame[0], set()).add(frame[1])
+        itself, copy = {"L （引用：视图中的表）"}, {"L （表的一份拷贝）"}
+        self.assertEqual(seen, {"InitList": itself, "PutSeqList": itself, "LengthList": copy,
+                                "OutputSeqList": copy, "InsertList": itself,
+                                "DestroyList": itself,
+                                "RunDemonstration": {"list （引用：视图中的表）"}})
 
     def test_a_step_is_said_once_with_what_changed(self):
         page = self.open()

@@ -40,6 +40,7 @@ class PhoneTest(BrowserTestCase):
     """A phone's screen, 390×844, with touch."""
 
     def setUp(self):
+        super().setUp()
         self.phone()
 
     def assert_no_horizontal_scroll(self):

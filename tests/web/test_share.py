@@ -52,7 +52,9 @@ class ShareTest(BrowserTestCase):
         self.cdp("Browser.grantPermissions",
                  {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         page.click("copy-link")
-        page.wait(lambda: page.value("link"), "no link shown")
+        # The note comes once the clipboard has taken the link, after the field.
+        page.wait(lambda: page.value("link") and page.script(
+            "return document.getElementById('share-note').textContent;"), "no link shown")
         return page.value("link")
 
     def replayed_elsewhere(self, link):
@@ -166,6 +168,49 @@ class ShareTest(BrowserTestCase):
                 there.wait_for_end()
                 self.assertIn(prompt(2) + input_ended(1), there.text())
                 self.assertEqual(there.text(), page.text())
+
+    def test_a_link_made_at_the_end_of_a_run(self):
+        """The most common link: made once the run has ended, the stepper
+        following it, at its last step; it opens there, not with a step
+        that is not."""
+        page = self.open()
+        page.run_the_sample()
+        page.type("k")
+        page.wait_for_end()
+        page.view()
+        count = page.step()["count"]
+        self.assertEqual(count, "第 12 步，共 12 步")
+        link = self.copy_link(page)
+        self.assertEqual(session_of(link)["s"], 12)
+        there = self.open_link(link)
+        self.assertEqual(there.script(REPLAYED)["notice"],
+                         "已重放链接中的运行，停在第 12 步（共 12 步）。")
+        self.assertEqual(there.step()["count"], count)
+
+    def test_an_input_ended_after_a_line_without_its_end(self):
+        """A number sent without a line end, then the input's end: the
+        program reads past the number to the end, and again at the next
+        element, but the end was typed once, and is shared once; a lab's
+        PutSeqList after it reads afresh, here and in the replay."""
+        page = self.open()
+        page.answer(ASK_COUNT, "3")
+        page.answer(prompt(1), "1")
+        page.expect(prompt(2))
+        page.type("2" + CTRL_D)  # sent as it stands, no line end
+        page.type(CTRL_D)  # the end of the input
+        page.expect(input_ended(2))
+        page.expect(PAUSE)
+        page.type("k")
+        page.wait_for_end()
+        page.lab_call("PutSeqList", 1)
+        page.expect(prompt(3))
+        page.type("9" + ENTER)
+        page.wait(page.lab_idle, "the lab's PutSeqList did not end")
+        link = self.copy_link(page)
+        self.assertEqual(session_of(link)["a"], ["3\n", "1\n", "2", 0, 1, ["PutSeqList", 1],
+                                                 "9\n"])
+        there = self.open_link(link)
+        there.wait(lambda: there.text() == page.text(), "the replay's console differs")
 
     def test_links_made_on_a_replayed_page(self):
         """The student goes on where a link left off: a call of the
@@ -287,9 +332,10 @@ class ShareTest(BrowserTestCase):
                 page.type("k")
                 page.wait_for_end()
                 page.click("copy-link")
-                page.wait(lambda: page.value("link"), "no link shown")
+                said = page.wait(lambda: page.value("link") and page.script(
+                    "return document.getElementById('share-note').textContent;"),
+                    "no link shown")
                 self.assertTrue(page.value("link").startswith(starts), page.value("link"))
-                said = page.script("return document.getElementById('share-note').textContent;")
                 if note:
                     self.assertIn(note, said)
                 else:

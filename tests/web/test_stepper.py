@@ -106,6 +106,45 @@ class StepperTest(StepperTestCase):
             self.assertEqual((view["length"], view["values"], view["outside"]),
                              one_by_one[f"第 {target} 步，共 12 步"], f"{start} to {target}")
 
+    def test_a_long_jump_back_shows_the_record_as_it_was(self):
+        """On the full batch's recording (the stepper keeps a copy of the
+        list every 64 stores), a jump from the end back past more than 64
+        stores shows the record as it was then, not later values."""
+        page = self.run_with(numbers_to_the_limit())
+        # The run's stores, as (slot or "length", value): InitList's length,
+        # the batch 1, 2, ... into slots 0, 1, ..., its length, then the
+        # insertion's shift from the last slot down, its element and length.
+        data = {}
+        stores = [("length", 0)] + [(slot, slot + 1) for slot in range(BATCH_LIMIT)]
+        stores.append(("length", BATCH_LIMIT))
+        data.update({slot: slot + 1 for slot in range(BATCH_LIMIT)})
+        for slot in range(BATCH_LIMIT, INSERT_POSITION - 1, -1):
+            data[slot] = data[slot - 1]
+            stores.append((slot, data[slot]))
+        stores += [(INSERT_POSITION - 1, INSERTED_ELEMENT), ("length", BATCH_LIMIT + 1)]
+
+        def record_at(step):
+            length, values = 0, {}
+            for field, value in stores[:step]:
+                if field == "length":
+                    length = value
+                else:
+                    values[field] = value
+            inside = [[s + 1, str(v)] for s, v in sorted(values.items()) if s < length]
+            outside = [[s + 1, str(v)] for s, v in sorted(values.items()) if s >= length]
+            return length, inside, outside
+
+        count = page.go_to_step(1)
+        self.assertEqual(count, len(stores))
+        for target in (130, 70, 2):
+            with self.subTest(target=target):
+                page.go_to_step(count)
+                page.view_at_step()
+                page.go_to_step(target)
+                view = page.view_at_step()
+                self.assertEqual((view["length"], view["values"], view["outside"]),
+                                 record_at(target))
+
     def test_equal_neighbours_insert_at_position_three(self):
         page = self.run_with("3\n5\n0\n7\n")
         inserted = [said(s) for s in recorded_steps(page) if "InsertList" in s["store"]]

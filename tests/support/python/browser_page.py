@@ -184,7 +184,9 @@ class Page:
         return self.script("return document.getElementById(arguments[0]).value;", element_id)
 
     def wait(self, condition, what, timeout=TIMEOUT_SECONDS):
-        wait_until(condition, lambda: f"{what}\nconsole:\n{self.text()[-2000:]}", timeout)
+        """What `condition` gave, once it was true."""
+        return wait_until(condition, lambda: f"{what}\nconsole:\n{self.text()[-2000:]}",
+                          timeout)
 
     def expect(self, text):
         """Waits until `text` stands in the console after what was expected last."""
@@ -317,6 +319,17 @@ class BrowserTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.engine.quit()
         cls.server.stop()
+
+    def setUp(self):
+        # A browser that lost its session in a test before (WebKit's page
+        # may crash on a busy machine) is started afresh: one test's crash
+        # is that test's failure, not the next ones'.
+        if not self.engine.alive():
+            try:
+                self.engine.quit()
+            except Exception:  # it may be gone already
+                pass
+            type(self).engine = browsers.start(self.ENGINE, self.LANGUAGES)
 
     @property
     def driver(self):

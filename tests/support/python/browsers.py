@@ -8,7 +8,7 @@ use() names the programs once; start(name, languages) starts an engine
 with a fresh profile that prefers `languages` (WebKit on an Xvfb display of
 its own where there is no display). Each engine offers get,
 script, async_script, send_keys, click, visible_text, displayed,
-active_id, screenshot and quit; Chromium also offers `driver`, its
+active_id, alive, screenshot and quit; Chromium also offers `driver`, its
 Selenium driver, for what only Chromium can do (its DevTools protocol:
 emulation, throttling, the network log).
 """
@@ -23,6 +23,7 @@ import tempfile
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.by import By
 
 from marionette import ELEMENT, Marionette, MarionetteError
@@ -78,6 +79,14 @@ class SeleniumEngine:
 
     def active_id(self):
         return self.driver.switch_to.active_element.get_attribute("id")
+
+    def alive(self):
+        """Whether the browser still answers (a busy machine's WebKit may
+        lose its page, and the session with it)."""
+        try:
+            return self.driver.execute_script("return 1;") == 1
+        except WebDriverException:
+            return False
 
     def screenshot(self, path, element_id=None):
         if element_id:
@@ -263,6 +272,12 @@ class Firefox:
 
     def active_id(self):
         return self.script("return document.activeElement ? document.activeElement.id : '';")
+
+    def alive(self):
+        try:
+            return self.script("return 1;") == 1
+        except (MarionetteError, OSError):
+            return False
 
     def screenshot(self, path, element_id=None):
         parameters = {"hash": False, "full": element_id is None}
