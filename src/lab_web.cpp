@@ -28,8 +28,13 @@ void RunLab(ArrayList& L) {
   for (;;) {
     int arguments[2] = {};
     const int operation = PortNextCall(arguments);
-    if (operation < 0 || operation >= kOperationCount) {
+    if (operation < 0 || operation >= kOperationCount + kFaultyVersionCount) {
       return;
+    }
+    if (operation >= kOperationCount) {
+      static_cast<void>(
+          CallFaultyVersion(operation - kOperationCount, L, arguments[0], arguments[1]));
+      continue;
     }
     // Every result reaches the page through the recording, as the
     // demonstration's do.

@@ -36,4 +36,14 @@ inline constexpr OperationName kOperations[] = {
 
 inline constexpr int kOperationCount = static_cast<int>(sizeof kOperations / sizeof *kOperations);
 
+// After the operations, the web build's faulty versions of InsertList, by
+// their place in kFaultyVersions (written by web/faulty_versions.py), for
+// the page's exercises; the lab's forms leave them out.
+#include "faulty_versions_web.h"
+
+// Calls faulty version `version` as the lab calls an operation, the call
+// reported to the page as one of an operation numbered kOperationCount +
+// version (list_record_web.cpp).
+int CallFaultyVersion(int version, ArrayList& L, int index, int e);
+
 #endif

@@ -13,8 +13,12 @@
 //   file), so that every call, the driver's and the lab's, comes through
 //   here, where the page is told of the call with its arguments and of its
 //   end, with the result where the operation has one.
+// - Every call of the faulty versions of InsertList (CallFaultyVersion), as
+//   an operation's, after the seven.
 // The page keeps only the stores into the run's one record.
 #include <emscripten.h>
+
+#include <cstddef>
 
 #include "list_operations_web.h"
 #include "seq_list.h"
@@ -106,3 +110,8 @@ void __wrap__Z13OutputSeqList9ArrayList(
 }
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+
+int CallFaultyVersion(int version, ArrayList& L, int index, int e) {
+  Call call(static_cast<Operation>(kOperationCount + version), 2, index, e);
+  return call.Returns(kFaultyVersions[static_cast<std::size_t>(version)].function(L, index, e));
+}

@@ -17,8 +17,8 @@
 
 namespace {
 
-// Each operation the lab offers, in the order of Operation: its name, and its
-// parameters after L, blank-separated.
+// Each operation the lab can call, in the order of Operation and then of
+// kFaultyVersions: its name, and its parameters after L, blank-separated.
 EM_JS(void, PortOperation, (const char* name, const char* parameters),
       { Module.port.operation(UTF8ToString(name), UTF8ToString(parameters)); });
 
@@ -44,6 +44,9 @@ int main() {
   ArrayList list{};
   for (const OperationName& operation : kOperations) {
     PortOperation(operation.name, operation.parameters);
+  }
+  for (const FaultyVersion& version : kFaultyVersions) {
+    PortOperation(version.name, version.parameters);
   }
   PortList(list.data, &list.length, kListCapacity, kBatchLimit);
   const int status = RunDemonstration(list);

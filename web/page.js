@@ -5,6 +5,7 @@
 import { announcerOf } from "./announcer.js";
 import { CallLog } from "./call_log.js";
 import { ExerciseForm } from "./exercise_form.js";
+import { FaultHunt } from "./fault_hunt.js";
 import { FramesView } from "./frames_view.js";
 import { gbkEncoder } from "./gbk.js";
 import { Lab } from "./lab.js";
@@ -20,8 +21,10 @@ import { StepSlots } from "./step_slots.js";
 import { Stepper } from "./stepper.js";
 import { Veil } from "./veil.js";
 import { WORDS } from "./words.js";
-import { PROGRAM_SOURCE } from "built/program_source.js";
+import { programTable } from "./program_table.js";
+import { PROGRAM_SOURCE as WRITTEN } from "built/program_source.js";
 
+const PROGRAM_SOURCE = programTable(WRITTEN);
 const $ = (id) => document.getElementById(id);
 const elements = {
   transcript: $("transcript"),
@@ -106,6 +109,7 @@ const practice = new Practice(
     announce,
     functions: PROGRAM_SOURCE.functions,
     tryAgain: () => startLinked(),
+    program: { table: PROGRAM_SOURCE, encode },
   },
 );
 const exerciseForm = new ExerciseForm(
@@ -114,11 +118,34 @@ const exerciseForm = new ExerciseForm(
     list: $("exercise-list"),
     call: $("exercise-call"),
     newList: $("exercise-new-list"),
+    fault: $("exercise-fault"),
+    findsFault: $("exercise-kind-fault"),
     link: $("exercise-link"),
     note: $("exercise-note"),
   },
   () => words().exercise,
   { by: () => stepper.by, announce, table: PROGRAM_SOURCE, encode },
+);
+const hunt = new FaultHunt(
+  {
+    section: $("hunt"),
+    heading: $("hunt-heading"),
+    intro: $("hunt-intro"),
+    form: $("hunt-form"),
+    index: $("hunt-index"),
+    e: $("hunt-e"),
+    note: $("hunt-note"),
+    tries: $("hunt-tries"),
+    lines: $("hunt-lines"),
+    source: $("hunt-source"),
+    feedback: $("hunt-feedback"),
+    found: $("hunt-found"),
+    link: $("hunt-link"),
+    linkNote: $("hunt-link-note"),
+    copy: $("hunt-copy"),
+  },
+  () => words().hunt,
+  { program: { table: PROGRAM_SOURCE, encode }, announce },
 );
 // The run's link, made with 复制链接 (copy link).
 const shareBox = new LinkBox(
@@ -151,6 +178,7 @@ const parts = [
   callLog,
   lab,
   practice,
+  hunt,
   exerciseForm,
   shareBox,
   statusLine,
@@ -176,6 +204,7 @@ function showLanguage() {
   $("step-slider").setAttribute("aria-label", w.stepper.slider);
   $("link").setAttribute("aria-label", w.share.field);
   $("exercise-link").setAttribute("aria-label", w.exercise.field);
+  $("hunt-link").setAttribute("aria-label", w.hunt.field);
   for (const part of parts) part.relabel?.();
 }
 

@@ -3,12 +3,13 @@
 stores are, and their lines.
 
 LIST_SOURCE is seq_list.cpp and DRIVER_SOURCE demonstration.cpp, whose
-texts the page shows; PROBES is the table of their line probes
-(line_probes.py). OBJECT... are the web build's objects of the program, of
-which the one compiled from LIST_SOURCE (or from its copy with the
-probes, of the same name and the same lines) is read, with OBJDUMP
-(llvm-objdump), as the compiler made it: with a callback at the start of
-each basic block (its guard: the function's guard array and an index in
+texts the page shows, with the lines of each faulty version of FAULTS
+(faulty_versions.py), whose stores are read as LIST_SOURCE's are; PROBES
+is the table of their line probes (line_probes.py). OBJECT... are the web
+build's objects of the program, of which the one compiled from LIST_SOURCE
+(or from its copy with the probes, of the same name and the same lines) is
+read, with OBJDUMP (llvm-objdump), as the compiler made it: with a
+callback at the start of each basic block (its guard: the function's guard array and an index in
 it) and one before each 4-byte store, and with its line table (-g, which
 changes no code). For each of the list's operations, and each of its
 blocks in guard order, OUTPUT lists the source line of every store the
@@ -68,6 +69,36 @@ def store_lines(disassembly, source_name):
             for name, blocks in table.items()}
 
 
+def compact_probes(probes):
+    """The probes as the page's table holds them, for its weight: each
+    [line, its function's place in "probed", its locals blank-separated,
+    and for a test or a guard its kind, its body's lines and a guard's
+    condition]; web/program_table.js makes them whole again."""
+    functions = list(dict.fromkeys(p["function"] for p in probes))
+    rows = []
+    for p in probes:
+        row = [p["line"], functions.index(p["function"]), " ".join(p["locals"])]
+        if "kind" in p:
+            row += [p["kind"], *p["body"], p.get("condition", "")]
+        rows.append(row)
+    return {"probed": functions, "probes": rows}
+
+
+def stores_of(objdump, objects, name, fail):
+    """The stores of the operations that the object of source `name`,
+    among `objects`, defines (store_lines)."""
+    found = [o for o in objects if os.path.basename(o).startswith(name + ".")]
+    if len(found) != 1:
+        fail(f"no one OBJECT of {name} among those given")
+    disassembly = subprocess.run([objdump, "-d", "-r", "-l", found[0]], check=True,
+                                 capture_output=True, text=True).stdout
+    stores = store_lines(disassembly, name)
+    if not any(any(blocks) for blocks in stores.values()):
+        sys.exit(f"program_source.py: no stores found in {name}: was the object compiled with "
+                 "-fsanitize-coverage=trace-pc-guard,trace-stores?")
+    return stores
+
+
 def main():
     parser = argparse.ArgumentParser(prog="program_source.py", description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -77,30 +108,38 @@ def main():
     parser.add_argument("driver", metavar="DRIVER_SOURCE", help="demonstration.cpp")
     parser.add_argument("objdump", metavar="OBJDUMP", help="llvm-objdump")
     parser.add_argument("objects", metavar="OBJECT", nargs="+", help="the program's objects")
+    parser.add_argument("--faults", metavar="FAULTS", required=True,
+                        help="the table of the faulty versions (faulty_versions.py)")
     args = parser.parse_args()
-    output, probes, source, driver, objdump = (args.output, args.probes, args.source, args.driver,
-                                               args.objdump)
-    name = os.path.basename(source)
-    found = [o for o in args.objects if os.path.basename(o).startswith(name + ".")]
-    if len(found) != 1:
-        parser.error(f"no one OBJECT of {name} among those given")
-    [obj] = found
-    disassembly = subprocess.run([objdump, "-d", "-r", "-l", obj], check=True,
-                                 capture_output=True, text=True).stdout
-    stores = store_lines(disassembly, name)
-    if not any(any(blocks) for blocks in stores.values()):
-        sys.exit("program_source.py: no stores found: was the object compiled with "
-                 "-fsanitize-coverage=trace-pc-guard,trace-stores?")
+    with open(args.faults, encoding="utf-8") as f:
+        faults = json.load(f)
+    stores = stores_of(args.objdump, args.objects, os.path.basename(args.source), parser.error)
+    for fault in faults:
+        stores.update(stores_of(args.objdump, args.objects, fault["id"] + ".cpp", parser.error))
     sources = []
-    for path in (source, driver):
+    for path in (args.source, args.driver):
         with open(path, encoding="utf-8") as f:
             sources.append({"file": os.path.basename(path), "text": f.read()})
-    with open(probes, encoding="utf-8") as f:
+    # Each faulty version's lines, shown in the list's source's place while
+    # one of its calls is stepped through: as the list's own but for the
+    # line its edit is on, which the page puts in (web/program_table.js).
+    for place, fault in enumerate(faults, start=1):
+        edited = fault["source"].split("\n")[fault["line"] - fault["first"]]
+        sources.insert(place, {"file": fault["id"] + ".cpp", "shown": sources[0]["file"],
+                               "fault": fault["id"], "first": fault["first"],
+                               "last": fault["last"], "line": fault["line"], "text": edited})
+    with open(args.probes, encoding="utf-8") as f:
         lines = json.load(f)
-    table = {"sources": sources, "stores": stores, **lines}
-    with open(output, "w", encoding="utf-8") as f:
-        f.write("// The list's sources, the line of each store of each of its blocks, and\n"
-                "// the line probes, written by the web build (web/program_source.py).\n"
+    # A version's frames are shown as the list's source's, not its own file's.
+    for fault in faults:
+        lines["functions"][fault["function"]]["shown"] = sources[0]["file"]
+    faults = [{k: fault[k] for k in ("id", "function", "of", "line", "words")} for fault in faults]
+    table = {"sources": sources, "stores": stores, "faults": faults,
+             "functions": lines["functions"], **compact_probes(lines["probes"])}
+    with open(args.output, "w", encoding="utf-8") as f:
+        f.write("// The list's sources, the line of each store of each of its blocks, the\n"
+                "// line probes and the faulty versions, written by the web build\n"
+                "// (web/program_source.py).\n"
                 "export const PROGRAM_SOURCE = "
                 + json.dumps(table, ensure_ascii=False, separators=(",", ":")) + ";\n")
 
