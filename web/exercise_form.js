@@ -7,10 +7,14 @@
 // terms, and where the call has nothing to ask; the teacher may make the
 // link all the same. The link carries the list, or, with "a new list each
 // try", its length and a seed, and the form shows the first tries' lists
-// (share.js). It is shown and copied.
+// (share.js). An exercise may instead have the student find the fault of
+// one of the program's faulty versions of InsertList, chosen here or left
+// to the page (fault_hunt.js). It is shown and copied.
 import { drawnRange } from "./draw.js";
+import { element } from "./element.js";
 import { framesAt } from "./frames.js";
 import { LinkBox } from "./link_box.js";
+import { shownLanguage } from "./language.js";
 import { INT_MAX, INT_MIN, intOf } from "./operations.js";
 import { outcomeOf, questionsOf } from "./practice.js";
 import { rehearse } from "./rehearsal.js";
@@ -21,7 +25,8 @@ import { readCall } from "./written.js";
 const TRIES_SHOWN = 3;
 
 export class ExerciseForm {
-  // elements: {form, list, call, newList, link, note}; words(): the
+  // elements: {form, list, call, newList, fault, findsFault, link, note};
+  // words(): the
   // exercise's words; by(): the stepper's kind of step; announce(text):
   // says it once; table, encode: what a run of the program takes, to try
   // the call on.
@@ -30,6 +35,7 @@ export class ExerciseForm {
     this.words = words;
     this.by = by;
     this.program = { table, encode };
+    this.faults = table.faults;
     this.run = null;
     this.making = 0; // the latest make, which a slower one before it gives way to
     this.box = new LinkBox({ field: elements.link, note: elements.note }, words, announce);
@@ -43,8 +49,25 @@ export class ExerciseForm {
     this.run = run;
   }
 
+  // The box's note, and the faults to choose from, named for what they do
+  // wrong, in the language shown.
   relabel() {
     this.box.relabel();
+    const select = this.elements.fault;
+    const chosen = select.value;
+    const language = shownLanguage();
+    const options = [
+      ...this.faults.map((f) => [f.id, f.words[language].name]),
+      ["", this.words().anyFault],
+    ];
+    select.replaceChildren(
+      ...options.map(([id, name]) => {
+        const option = element("option", "", name);
+        option.value = id;
+        return option;
+      }),
+    );
+    select.value = chosen;
   }
 
   // --- inside ---
@@ -57,12 +80,22 @@ export class ExerciseForm {
     if (list.includes(null) || list.length > limit) {
       return this.refuse(e.list, "badList", limit, INT_MIN, INT_MAX);
     }
+    const [seed, pick] = crypto.getRandomValues(new Uint32Array(2));
+    const lists = e.newList.checked ? { length: list.length, seed } : { list };
+    const { address, local } = linkAddress();
+    if (e.findsFault.checked) {
+      // Any fault: the page picks one now, for whoever opens the link.
+      const fault = e.fault.value || this.faults[pick % this.faults.length].id;
+      const hunt = new Exercise(lists, null, this.by(), { fault, tries: [], picks: [] });
+      const link = hunt.link(address);
+      if (link === null) return this.refuse(e.list, "tooLong");
+      e.list.removeAttribute("aria-invalid");
+      this.box.show(link, local, () => this.checkedText(hunt, { asks: true, refusal: null }));
+      return;
+    }
     const call = this.callOf(e.call.value);
     if (call.refused) return this.refuse(e.call, call.refused, call.number);
-    const seed = crypto.getRandomValues(new Uint32Array(1))[0];
-    const lists = e.newList.checked ? { length: list.length, seed } : { list };
     const exercise = new Exercise(lists, call, this.by());
-    const { address, local } = linkAddress();
     const link = exercise.link(address);
     if (link === null) return this.refuse(e.list, "tooLong");
     e.list.removeAttribute("aria-invalid");
@@ -79,7 +112,7 @@ export class ExerciseForm {
     const read = readCall(text);
     if (read.refused === "octal") return read;
     const operations = this.run?.port.operations ?? [];
-    const operation = !read.refused && operations.find((o) => o.name === read.name);
+    const operation = !read.refused && operations.find((o) => o.name === read.name && !o.fault);
     if (!operation || read.args.length !== operation.parameters.length) {
       return { refused: "badCall" };
     }
@@ -111,7 +144,7 @@ export class ExerciseForm {
   // its own, in the language shown.
   checkedText(exercise, checked) {
     const w = this.words();
-    const said = [];
+    const said = exercise.hunt ? [w.hunted] : [];
     if (checked === null) said.push(w.notChecked);
     if (checked?.refusal) {
       const { line, condition, ints, length } = checked.refusal;

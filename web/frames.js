@@ -47,7 +47,7 @@ export function framesAt(event, functions) {
   const frame = (name, at, locals, label, number = 0) => ({
     name,
     number, // the call's number in the recording; 0 for the driver's frame
-    file: functions[name]?.file ?? "",
+    file: functions[name]?.shown ?? functions[name]?.file ?? "",
     line: at,
     label,
     lab: false,

@@ -52,7 +52,9 @@ export class Lab {
     this.run = run;
     this.shown = null;
     this.elements.result.textContent = "";
-    this.forms = run.port.operations.map((operation) => this.form(operation));
+    // The program's own operations: its faulty versions are the exercises'.
+    const own = run.port.operations.filter((operation) => !operation.fault);
+    this.forms = own.map((operation) => this.form(operation));
     this.elements.operations.replaceChildren(...this.forms.map((f) => f.node));
     this.relabel();
     this.update();

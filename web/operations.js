@@ -49,12 +49,19 @@ export function storeWritten(step) {
     : `L.data[${step.index}] = ${step.value}`;
 }
 
+// The operation a call is of: its own, or for one of the faulty versions,
+// the operation it is a version of.
+function operationOf(call) {
+  return call.fault?.of ?? call.name;
+}
+
 // The kind of mark a data store leaves on its slot while its call is shown:
 // "batch", "inserted", "moved" or "written".
 export function markOf(step) {
   const call = step.call;
-  if (call.name === "PutSeqList") return "batch";
-  if (call.name === "InsertList") return step.index === call.args[0] - 1 ? "inserted" : "moved";
+  const operation = operationOf(call);
+  if (operation === "PutSeqList") return "batch";
+  if (operation === "InsertList") return step.index === call.args[0] - 1 ? "inserted" : "moved";
   return "written";
 }
 
@@ -99,6 +106,8 @@ function positionsOf(steps) {
 // same in every language. `lengthDone`: whether the call's length store is
 // among the steps shown; `batchLimit`: the program's.
 export function factsOf(call, { lengthDone, batchLimit }) {
+  // What a faulty version does wrong, not what the operation does.
+  if (call.fault) return { kind: "fault", fault: call.fault };
   const before = call.lengthBefore;
   const after = call.lengthStep ? call.lengthStep.value : before;
   const length = lengthDone ? { before, after } : { before, after: null };

@@ -24,8 +24,11 @@
 // where it stood.
 import { element } from "./element.js";
 import { framesAt } from "./frames.js";
+import { shownLanguage } from "./language.js";
 import { storeWritten, worksOut } from "./operations.js";
-import { forgetLink } from "./share.js";
+import { callOn } from "./rehearsal.js";
+import { Exercise, Session, forgetLink, linkAddress } from "./share.js";
+import { StepState } from "./step_state.js";
 import { keepTry, triesOf } from "./tries.js";
 import { MAX_WRITTEN, readStore } from "./written.js";
 
@@ -60,14 +63,17 @@ export class Practice {
   // yesNo, yes, no, feedback, score, tries, again, leave}; words(): the
   // practice's words; stepper: the Stepper it moves; announce(text): says
   // a text once; functions: the program's table of functions; tryAgain():
-  // sets the exercise in the page's address up afresh, for its next try.
-  constructor(elements, words, { stepper, announce, functions, tryAgain }) {
+  // sets the exercise in the page's address up afresh, for its next try;
+  // program: {table, encode}, what a run of the program takes, to make
+  // the faulty versions' calls on the same list.
+  constructor(elements, words, { stepper, announce, functions, tryAgain, program }) {
     this.elements = elements;
     this.words = words;
     this.stepper = stepper;
     this.announce = announce;
     this.functions = functions;
     this.tryAgain = tryAgain;
+    this.program = program;
     stepper.addView(this);
     this.run = null;
     this.call = null; // the call practised, or null
@@ -141,6 +147,7 @@ export class Practice {
     e.tries.textContent = "";
     e.again.hidden = true;
     this.clearFeedback();
+    this.versions = this.versionsOf(call);
     this.advance();
     if (focus) {
       this.focusQuestion();
@@ -186,7 +193,7 @@ export class Practice {
 
   // An exercise's link is replayed: its call, the last, is practised.
   replayed(run, outcome) {
-    if (!outcome.replayed || !run.replay.exercise) return;
+    if (!outcome.replayed || !run.replay.exercise || run.replay.exercise.hunt) return;
     const { exercise, attempt } = run.replay;
     this.start(run.recorder.calls.at(-1), { exercise: { exercise, attempt } });
   }
@@ -364,8 +371,63 @@ export class Practice {
     const step = question.event;
     const right =
       given.field === step.field && given.index === step.index && given.value === step.value;
-    const said = right ? w.right(storeWritten(step)) : w.wrongStore(...this.made(step));
+    let said = right ? w.right(storeWritten(step)) : w.wrongStore(...this.made(step));
+    const version = right ? null : this.versionWriting(given);
+    if (version) {
+      const { name, what } = version.fault.words[shownLanguage()];
+      said += w.misconception(name, what, version.list.join(" "));
+    }
     this.answered(right, given.read ? said + w.readAs(given.read) : said);
+    if (version) this.elements.feedback.append(" ", this.steppingLink(version));
+  }
+
+  // The faulty versions' calls of InsertList made on the list as it was
+  // before `call`, with the same ints, in runs that nobody sees: each
+  // {fault, call, list} once the program has made it; none for another
+  // operation, or a call that stored nothing.
+  versionsOf(call) {
+    const versions = [];
+    const first = call.steps[0];
+    if (call.fault || !first) return versions;
+    const faults = this.program.table.faults.filter((f) => f.of === call.name);
+    const before = new StepState(this.stepper.state.capacity);
+    before.moveTo(this.run.recorder.steps, first.number - 1, null, false);
+    const list = [...before.values.subarray(0, before.length)];
+    for (const fault of faults) {
+      callOn(list, [fault.function, ...call.args], this.program).then((made) => {
+        if (made) versions.push({ fault, list: made.list, call: made.call, before: list });
+      });
+    }
+    return versions;
+  }
+
+  // The faulty version whose store at this question's place (among the
+  // call's stores to work out) is the one the student wrote, if one is.
+  versionWriting(given) {
+    const place = this.answers.filter((a) => a.question.kind === "store").length;
+    return (
+      this.versions.find(({ call }) => {
+        const store = call.steps.filter(worksOut)[place];
+        return (
+          store &&
+          store.field === given.field &&
+          store.index === given.index &&
+          store.value === given.value
+        );
+      }) ?? null
+    );
+  }
+
+  // A link, to a new tab, to step through a faulty version's call.
+  steppingLink(version) {
+    const actions = new Exercise({ list: version.before }, [
+      version.fault.function,
+      ...this.call.args,
+    ]).session(1).actions;
+    const link = element("a", "", this.words().stepThatVersion);
+    link.href = new Session(actions).link(linkAddress().address, 0, "line");
+    link.target = "_blank";
+    return link;
   }
 
   answerYesNo(yes) {

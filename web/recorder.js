@@ -128,14 +128,16 @@ export class Recorder {
     this.push(event);
   }
 
-  // `operation`: {name, parameters} as the program named them.
+  // `operation`: {name, parameters, fault} as the program named them; a
+  // faulty version's call is written under its operation's name.
   enter(operation, args) {
     this.call = {
       number: this.calls.length + 1,
       name: operation.name,
       parameters: operation.parameters,
       args,
-      label: callLabel(operation.name, args),
+      fault: operation.fault ?? null,
+      label: callLabel(operation.fault?.of ?? operation.name, args),
       steps: [],
       events: [], // its lines and its stores, in order
       dataSteps: 0,

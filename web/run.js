@@ -41,6 +41,7 @@ export class Run {
   // replay, or null; parts: the page's parts, told as above.
   constructor({ elements, encode, table, linked, parts }) {
     this.parts = parts;
+    this.table = table;
     this.phase = "loading";
     this.record = null; // the list the program handed over
     this.exitStatus = null; // the demonstration's, once it has ended
@@ -84,6 +85,10 @@ export class Run {
 
   listed(record) {
     this.record = record;
+    // The faulty versions among the operations, for the exercises alone.
+    for (const operation of record.operations) {
+      operation.fault = this.table.faults.find((f) => f.function === operation.name) ?? null;
+    }
     // A link that the program cannot replay is refused whole.
     const refusal = this.replay?.refusal(record);
     if (refusal) {

@@ -71,8 +71,9 @@ function wellFormed(actions) {
 }
 
 export class Session {
-  constructor() {
-    this.actions = [];
+  // actions: what the session holds so far (none, for a run that begins).
+  constructor(actions = []) {
+    this.actions = actions;
   }
 
   // What the console handed the program ({line} | {ended} | {key}).
@@ -118,18 +119,27 @@ export class Session {
 // do not fit the next one's, and whoever has the link can tell what any
 // try was asked.
 //
+// An exercise may instead have the student find the fault of one of the
+// program's faulty versions of InsertList (fault_hunt.js): it sets up the
+// list and makes no call; the student's tries, and the lines picked, are
+// carried in the link the student shares back.
+//
 // The fragment is "x=" VERSION "." and its JSON in base64url: {"l": [int,
 // ...], "c": [name, ...args], "g": "line"}, or with {"n": length, "r":
 // seed} for "l" where each try draws its list; "g" as in a session's link.
+// One that finds a fault has {"k": "f", "f": the fault's id, "t": [[index,
+// e], ...], "p": [line, ...]} for "c".
 export class Exercise {
   // lists: {list}, the elements of every try, or {length, seed}, whose
-  // each try draws its own; call: [name, ...args]; by: the stepper's kind.
-  constructor(lists, call, by = "store") {
+  // each try draws its own; call: [name, ...args] (null to find a fault);
+  // by: the stepper's kind; hunt: {fault, tries, picks} to find a fault.
+  constructor(lists, call, by = "store", hunt = null) {
     this.list = lists.list ?? null;
     this.length = this.list ? this.list.length : lists.length;
     this.seed = this.list ? null : lists.seed;
     this.call = call;
     this.by = by;
+    this.hunt = hunt;
   }
 
   // The link to this exercise, from `address`; null where it is too long.
@@ -153,7 +163,8 @@ export class Exercise {
   session(attempt = triesOf(this.key()).length + 1) {
     const list = this.listOf(attempt);
     const batch = list.length ? [["PutSeqList", list.length]] : [];
-    const actions = ["0\n", KEY, ...batch, ...list.map((e) => `${e}\n`), this.call];
+    const actions = ["0\n", KEY, ...batch, ...list.map((e) => `${e}\n`)];
+    if (this.call) actions.push(this.call);
     return { actions, step: 0, by: this.by, exercise: this, attempt, list };
   }
 
@@ -161,8 +172,7 @@ export class Exercise {
   static read(fragment) {
     const read = readFragment(fragment, EXERCISE);
     if (!read || read.refused) return read;
-    const { l: list, n: length, r: seed, c: call, g: by = "store" } = read.value ?? {};
-    const [name, ...args] = Array.isArray(call) ? call : [];
+    const { l: list, n: length, r: seed, c: call, g: by = "store", k: kind } = read.value ?? {};
     const listed = Array.isArray(list) && list.every(isInt) && length === undefined;
     const drawn =
       list === undefined &&
@@ -171,17 +181,42 @@ export class Exercise {
       Number.isInteger(seed) &&
       seed >= 0 &&
       seed <= 0xffffffff;
-    if (!(listed || drawn) || typeof name !== "string") return { refused: "malformed" };
-    if (!args.every(isInt) || (by !== "line" && by !== "store")) return { refused: "malformed" };
-    return { exercise: new Exercise(listed ? { list } : { length, seed }, call, by) };
+    if (!(listed || drawn) || (by !== "line" && by !== "store")) return { refused: "malformed" };
+    const lists = listed ? { list } : { length, seed };
+    if (kind === "f") {
+      const hunt = huntOf(read.value);
+      return hunt ? { exercise: new Exercise(lists, null, by, hunt) } : { refused: "malformed" };
+    }
+    const [name, ...args] = Array.isArray(call) ? call : [];
+    if (kind !== undefined || typeof name !== "string" || !args.every(isInt)) {
+      return { refused: "malformed" };
+    }
+    return { exercise: new Exercise(lists, call, by) };
+  }
+
+  // The same exercise, with its hunt for the fault where it stands now.
+  withHunt(hunt) {
+    const lists = this.list ? { list: this.list } : { length: this.length, seed: this.seed };
+    return new Exercise(lists, this.call, this.by, hunt);
   }
 
   // --- inside ---
 
   data() {
     const lists = this.list ? { l: this.list } : { n: this.length, r: this.seed };
-    return { ...lists, c: this.call, ...kindOf(this.by) };
+    const { hunt } = this;
+    const asked = hunt ? { k: "f", f: hunt.fault, t: hunt.tries, p: hunt.picks } : { c: this.call };
+    return { ...lists, ...asked, ...kindOf(this.by) };
   }
+}
+
+// A hunt for a fault as a link carries it: {fault, tries, picks}, or null
+// where it is not one.
+function huntOf({ f: fault, t: tries = [], p: picks = [] }) {
+  const pair = (t) => Array.isArray(t) && t.length === 2 && t.every(isInt);
+  if (typeof fault !== "string" || !Array.isArray(tries) || !tries.every(pair)) return null;
+  if (!Array.isArray(picks) || !picks.every(Number.isInteger)) return null;
+  return { fault, tries, picks };
 }
 
 // The link goes from the page's address, so that a reload does not replay

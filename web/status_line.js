@@ -70,6 +70,8 @@ export class StatusLine {
       this.show("notice", [outcome.refused, outcome.count, outcome.limit]);
     } else if (outcome.stopped) {
       this.show("notice", ["mismatch", outcome.stopped, outcome.of]);
+    } else if (run.replay.exercise?.hunt) {
+      this.show("notice", ["hunting", run.replay.list]);
     } else if (run.replay.exercise) {
       const { exercise, list, attempt } = run.replay;
       const [name, ...args] = exercise.call;

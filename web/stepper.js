@@ -289,50 +289,78 @@ export class Stepper {
   // --- the sources ---
 
   // Each source file as lines, under its name: the list's, and the
-  // driver's, whose calls of the list are lines too.
+  // driver's, whose calls of the list are lines too; and each faulty
+  // version's lines of InsertList, which show in the list's place only
+  // while one of the version's calls is stepped through.
   drawSources() {
-    this.lines = new Map(); // file -> its line elements
+    this.files = new Map(); // file -> {source, block, first, lines}
     this.marked = null;
-    const blocks = this.table.sources.map(({ file, text }) => {
+    this.shownFile = null;
+    const blocks = this.table.sources.map((source) => {
+      const { file, text, first = 1 } = source;
       const block = element("span", "file");
       block.dataset.file = file;
-      const name = element("span", "file-name", file);
+      block.hidden = Boolean(source.fault);
+      const name = element("span", "file-name", source.shown ?? file);
       const lines = text
         .replace(/\n$/, "")
         .split("\n")
         .map((text, i) => {
           const line = element("span", "line");
-          line.dataset.line = String(i + 1);
-          const number = element("span", "number", String(i + 1));
+          line.dataset.line = String(first + i);
+          const number = element("span", "number", String(first + i));
           number.setAttribute("aria-hidden", "true");
           line.append(number, text, "\n");
           return line;
         });
-      this.lines.set(file, lines);
+      this.files.set(file, { source, block, first, lines });
       block.append(name, "\n", ...lines);
       return block;
     });
     this.elements.source.replaceChildren(...blocks);
     this.elements.source.setAttribute(
       "aria-label",
-      this.table.sources.map((s) => s.file).join(", "),
+      this.table.sources
+        .filter((s) => !s.fault)
+        .map((s) => s.file)
+        .join(", "),
     );
   }
 
-  // The file of an event's line: its probe's function's, or for a store,
-  // the list's.
+  // The file of an event's line: its function's, the probe's for a line,
+  // the call's for a store.
   fileOf(event) {
-    const name = event.kind === "line" ? event.probe.function : null;
+    const name = event.kind === "line" ? event.probe.function : event.call?.name;
     return this.table.functions[name]?.file ?? this.table.sources[0].file;
   }
 
+  // The element of an event's line in its file.
+  lineOf(event) {
+    const file = this.files.get(this.fileOf(event));
+    return file?.lines[event.line - file.first] ?? null;
+  }
+
   lineText(event) {
-    const line = this.lines.get(this.fileOf(event))?.[event.line - 1];
+    const line = this.lineOf(event);
     return line ? line.childNodes[1].textContent.trim() : "";
   }
 
+  // A faulty version's lines show in the list's place while its call is
+  // stepped through.
+  showFileOf(event) {
+    const file = event ? this.fileOf(event) : null;
+    if (file === this.shownFile) return;
+    this.shownFile = file;
+    const fault = this.files.get(file)?.source.fault;
+    for (const [name, { source, block }] of this.files) {
+      if (source.fault) block.hidden = name !== file;
+      else if (name === this.table.sources[0].file) block.hidden = Boolean(fault);
+    }
+  }
+
   markLine(event, now) {
-    const line = event ? (this.lines.get(this.fileOf(event))?.[event.line - 1] ?? null) : null;
+    this.showFileOf(event);
+    const line = event ? this.lineOf(event) : null;
     if (line === this.marked) return;
     if (this.marked) {
       this.marked.removeAttribute("aria-current");

@@ -122,6 +122,8 @@ const zh = {
           return `位置 ${f.position} 的元素是 ${f.value}。`;
         case "notFound":
           return `位置 ${f.position} 不存在（表长为 ${f.before}），PositionList 返回 ${f.value}。`;
+        case "fault":
+          return `这是 ${f.fault.of} 的一个出错的版本（${f.fault.words.zh.name}）：${f.fault.words.zh.what}。`;
         default:
           return "";
       }
@@ -157,6 +159,8 @@ const zh = {
         `C++ 把以 0 开头的数读作八进制，${n} 不是十进制的 ${Number(n)}：请去掉开头的 0。`,
     },
     readAs: (read) => `（全角的符号按半角读作 ${read}）`,
+    misconception: (name, what, list) => `你写的是${name}的版本：${what}；表会变成 ${list}。`,
+    stepThatVersion: "一步一步看这个版本的这次调用（新标签页）",
     right: (store) => `对：${store}。`,
     wrongStore: (store, line, ints) =>
       `不对。程序写的是 ${store}（第 ${line} 行${ints ? `，${ints}` : ""}）。`,
@@ -184,12 +188,42 @@ const zh = {
       `注意：程序会拒绝这次调用：第 ${line} 行的 ${condition} 成立（${ints}）。`,
     nothingToAsk: "注意：这次调用没有要回答的问题，练习会直接结束。",
     notChecked: "（没能先在程序里试这次调用。）",
+    anyFault: "随机",
+    hunted:
+      "找出错误的链接：打开它的人会先由程序建好这个表，再找出 InsertList 的这个版本错在哪里。",
     drawn: (n, low, high, lists) =>
       `每次练习换一组 ${n} 个 ${low} 到 ${high} 之间的数：` +
       lists.map((list, k) => `第 ${k + 1} 次 ${list.join(" ")}`).join("；") +
       "……",
   },
+  hunt: {
+    field: "找出错误的链接",
+    intro: (list) =>
+      `程序已经建好表（${list}）。这个版本的 InsertList 有一处错。给出 index 和 e，按“试一试”：` +
+      "程序在同一个表上分别运行自己的 InsertList 和这个版本，比较两次调用的写入和调用后的表。",
+    empty: "空表",
+    invalid: `index 和 e 都必须是 ${INT_MIN} 到 ${INT_MAX} 之间的整数。`,
+    notRun: "程序没能运行这次调用。",
+    real: "程序的 InsertList：",
+    faulty: "这个版本：",
+    after: (list) => `→ 表：${list}`,
+    same: "一样：这组输入看不出错误。",
+    different: "不一样：这组输入暴露了错误。",
+    said: (same) =>
+      same
+        ? "一样：这组输入看不出错误。"
+        : "不一样：这组输入暴露了错误。下面是这个版本的源代码：哪一行错了？",
+    right: (line, name, what) => `对：第 ${line} 行。这个版本${name}：${what}。`,
+    wrongLine: (line) => `第 ${line} 行和程序自己的版本一样，不是这一行。`,
+    stepFaulty: "一步一步看这个版本的这次调用（新标签页）",
+    stepReal: "一步一步看程序自己的这次调用（新标签页）",
+    copied: "链接已复制：打开它的人会看到同样的尝试和选择。",
+    shown: "链接在下面的框里，可以复制。",
+    localOnly: "它指向这台电脑上的文件，只能在这台电脑上打开。",
+    tooLong: "尝试太多，放不进链接。",
+  },
   share: {
+    hunting: (list) => `找出错误：程序已经建好表（${list.length ? list.join(" ") : "空表"}）。`,
     practising: (list, call, attempt) =>
       `练习${attempt > 1 ? `（第 ${attempt} 次）` : ""}：程序已经建好表` +
       `（${list.length ? list.join(" ") : "空表"}），并调用了 ${call}。`,
@@ -342,6 +376,11 @@ const en = {
             `There is no position ${f.position} (length ${f.before}): PositionList ` +
             `returned ${f.value}.`
           );
+        case "fault":
+          return (
+            `This is a faulty version of ${f.fault.of} (it ${f.fault.words.en.name}): ` +
+            `${f.fault.words.en.what}.`
+          );
         default:
           return "";
       }
@@ -380,6 +419,9 @@ const en = {
         "Leave out the leading 0.",
     },
     readAs: (read) => ` (full-width signs read as ASCII: ${read})`,
+    misconception: (name, what, list) =>
+      ` That is what a version that ${name} writes: ${what}; the list would become ${list}.`,
+    stepThatVersion: "Step through that version's call (a new tab)",
     right: (store) => `Right: ${store}.`,
     wrongStore: (store, line, ints) =>
       `Not quite. The program wrote ${store} (line ${line}${ints ? `, ${ints}` : ""}).`,
@@ -414,12 +456,45 @@ const en = {
       `Note: the program will refuse this call: on line ${line}, ${condition} holds (${ints}).`,
     nothingToAsk: "Note: this call has nothing to ask; the practice will end at once.",
     notChecked: "(The call could not be tried on the program first.)",
+    anyFault: "any",
+    hunted:
+      "A link to find the fault: whoever opens it has the program build the list, then finds " +
+      "what this version of InsertList does wrong.",
     drawn: (n, low, high, lists) =>
       `Each try draws ${n} different numbers from ${low} to ${high}: ` +
       lists.map((list, k) => `try ${k + 1}: ${list.join(" ")}`).join("; ") +
       "…",
   },
+  hunt: {
+    field: "The link to this hunt",
+    intro: (list) =>
+      `The program has built the list (${list}). This version of InsertList has a fault. Give ` +
+      "index and e and press Try: the program makes its own InsertList and this version on " +
+      "the same list, and the two calls' stores and the lists after them are compared.",
+    empty: "empty",
+    invalid: `index and e must be whole numbers from ${INT_MIN} to ${INT_MAX}.`,
+    notRun: "The program could not make this call.",
+    real: "The program's InsertList: ",
+    faulty: "This version: ",
+    after: (list) => `→ the list: ${list}`,
+    same: "The same: this input hides the fault.",
+    different: "Different: this input shows the fault.",
+    said: (same) =>
+      same
+        ? "The same: this input hides the fault."
+        : "Different: this input shows the fault. This version's source is below: which line is wrong?",
+    right: (line, name, what) => `Right: line ${line}. This version ${name}: ${what}.`,
+    wrongLine: (line) => `Line ${line} is as in the program's own version: not that one.`,
+    stepFaulty: "Step through this version's call (a new tab)",
+    stepReal: "Step through the program's own call (a new tab)",
+    copied: "The link is copied: whoever opens it sees the same tries and picks.",
+    shown: "The link is in the box below, to copy.",
+    localOnly: "It points to a file on this computer, and opens only on this computer.",
+    tooLong: "Too many tries to go into a link.",
+  },
   share: {
+    hunting: (list) =>
+      `Find the fault: the program has built the list (${list.length ? list.join(" ") : "empty"}).`,
     practising: (list, call, attempt) =>
       `Practice${attempt > 1 ? ` (try ${attempt})` : ""}: the program has built the list ` +
       `(${list.length ? list.join(" ") : "empty"}) and called ${call}.`,
