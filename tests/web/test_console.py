@@ -42,25 +42,30 @@ document.getElementById("entry").dispatchEvent(event);
 return event.defaultPrevented;
 """
 MODIFIERS = ["Shift", "Control", "Alt", "Meta", "Tab", "CapsLock"]
+# How much slower than this machine a long paste is read, as a phone would.
+SLOWER = 4
 
-# The page's turns while a paste is read: the gaps between its frames from
-# the first lines drawn (the program reads the paste) to the pause.
+# The page's turns while a paste is read: each time the console's lines
+# are drawn (a task of the page's own, seen by an observer, whatever the
+# machine's frame rate or the order the browser runs its tasks in) from the
+# first lines drawn to the pause, the gaps between those times, and whether
+# any lines were drawn before the paste had been read.
 TURNS = """
 window.turns = {gaps: [], drawnBefore: false};
 let last = null;
-requestAnimationFrame(function frame(now) {
+new MutationObserver(() => {
   // The console's last line and its count of finished ones, not its whole
   // text, which is long.
   const transcript = document.getElementById("transcript");
   const paused = (transcript.lastChild?.textContent ?? "").endsWith(". . .");
   const finished = transcript.firstElementChild?.childElementCount ?? 0;
-  if (finished > 1 && !paused) {
-    window.turns.drawnBefore = true;
+  const now = performance.now();
+  if (finished > 1 && !paused) window.turns.drawnBefore = true;
+  if (finished > 1) {
     if (last !== null) window.turns.gaps.push(now - last);
     last = now;
   }
-  if (!paused) requestAnimationFrame(frame);
-});
+}).observe(document.getElementById("transcript"), {childList: true, subtree: true});
 """
 
 # A line put in the box whole and sent with Enter: a line no one would type
@@ -234,15 +239,21 @@ class ConsoleTest(BrowserTestCase):
 
     def test_a_long_paste_leaves_the_page_its_turns(self):
         """While a mebibyte is read, the console is drawn before all of it is
-        read, and the page still draws its frames."""
+        read, and drawn as it goes, not once at the end: the page takes its
+        turns meanwhile."""
         lines = 1 << 14
+        # At a phone's speed, slower than this machine's however loaded it
+        # is: the paste takes long enough for the page to have turns in it,
+        # each of which may take SLOWER times as long.
+        self.slower_processor(SLOWER)
         page = self.open()
         page.script(TURNS)
         page.paste(("n" * 63 + "\n") * lines + "0\n")
         page.wait(lambda: PAUSE in page.text(), "the paste did not get through", timeout=60)
         turns = page.script("return window.turns;")
         self.assertTrue(turns["drawnBefore"], "nothing was drawn until the paste was read")
-        self.assertLess(max(turns["gaps"]), 250, "the page drew no frame for a while")
+        self.assertTrue(turns["gaps"], "the console was drawn once, at the end")
+        self.assertLess(max(turns["gaps"]), 250 * SLOWER, "the console was not drawn for a while")
 
     def test_a_line_longer_than_one_read(self):
         """More than the 4096 bytes the program takes at a time: the line's
