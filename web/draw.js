@@ -1,6 +1,7 @@
-// Lists drawn for exercises: for a seed and keys (the try's number, say), a
-// list of whole numbers that a student can work with, all different, the
-// same every time for the same seed and keys, and another for other keys.
+// Lists drawn for exercises: for a seed and keys (the try's number, or a
+// student's number and an exercise's place), a list of whole numbers that a
+// student can work with, all different, the same every time for the same
+// seed and keys, and another for other keys.
 // Not for secrets: a student who knows the seed can draw the same list.
 
 // The numbers are drawn from 1 to twice the list's length, but to this
@@ -19,6 +20,11 @@ function mixed(values) {
     h ^= h >>> 16;
   }
   return h >>> 0;
+}
+
+// A 32-bit key of a text (a student's number), for drawList.
+export function hashed(text) {
+  return mixed([...String(text)].map((c) => c.codePointAt(0)));
 }
 
 // mulberry32: the next of a sequence of 32-bit numbers from `state`.

@@ -9,40 +9,45 @@
 // try", its length and a seed, and the form shows the first tries' lists
 // (share.js). An exercise may instead have the student find the fault of
 // one of the program's faulty versions of InsertList, chosen here or left
-// to the page (fault_hunt.js). It is shown and copied.
+// to the page (fault_hunt.js). 再加一道 (Add another) keeps the exercise
+// made so far, for a set of them in one link (exercise_set.js), which may
+// give each student a list of their own. It is shown and copied.
 import { drawnRange } from "./draw.js";
 import { element } from "./element.js";
 import { framesAt } from "./frames.js";
 import { LinkBox } from "./link_box.js";
 import { shownLanguage } from "./language.js";
-import { INT_MAX, INT_MIN, intOf } from "./operations.js";
-import { outcomeOf, questionsOf } from "./practice.js";
+import { INT_MAX, INT_MIN, callLabel, intOf } from "./operations.js";
+import { outcomeOf, questionsOf } from "./scoring.js";
 import { rehearse } from "./rehearsal.js";
-import { Exercise, linkAddress } from "./share.js";
+import { Exercise, ExerciseSet, MOST_IN_A_SET, linkAddress } from "./share.js";
 import { readCall } from "./written.js";
 
 // The tries whose lists the form shows, for a new list each try.
 const TRIES_SHOWN = 3;
 
 export class ExerciseForm {
-  // elements: {form, list, call, newList, fault, findsFault, link, note};
+  // elements: {form, list, call, newList, fault, findsFault, perStudent,
+  // add, setNote, link, note};
   // words(): the
   // exercise's words; by(): the stepper's kind of step; announce(text):
-  // says it once; table, encode: what a run of the program takes, to try
-  // the call on.
-  constructor(elements, words, { by, announce, table, encode }) {
+  // says it once; program: {table, encode}, what a run of the program
+  // takes, to try the call on.
+  constructor(elements, words, { by, announce, program }) {
     this.elements = elements;
     this.words = words;
     this.by = by;
-    this.program = { table, encode };
-    this.faults = table.faults;
+    this.program = program;
+    this.faults = program.table.faults;
     this.run = null;
     this.making = 0; // the latest make, which a slower one before it gives way to
+    this.set = []; // the exercises added so far, for a set's link
     this.box = new LinkBox({ field: elements.link, note: elements.note }, words, announce);
     elements.form.addEventListener("submit", (event) => {
       event.preventDefault();
       this.make();
     });
+    elements.add.addEventListener("click", () => this.add());
   }
 
   begin(run) {
@@ -53,6 +58,7 @@ export class ExerciseForm {
   // wrong, in the language shown.
   relabel() {
     this.box.relabel();
+    this.drawSet();
     const select = this.elements.fault;
     const chosen = select.value;
     const language = shownLanguage();
@@ -72,34 +78,85 @@ export class ExerciseForm {
 
   // --- inside ---
 
-  async make() {
+  // The exercise the fields say, or null where they are refused (and say
+  // why). `seed`, `pick`: where the exercise draws its lists, and which
+  // fault any fault is.
+  exerciseOfFields(seed, pick) {
     const e = this.elements;
     const texts = e.list.value.trim() === "" ? [] : e.list.value.trim().split(/\s+/);
     const list = texts.map(intOf);
     const limit = this.run?.record?.batchLimit ?? 0;
     if (list.includes(null) || list.length > limit) {
-      return this.refuse(e.list, "badList", limit, INT_MIN, INT_MAX);
+      this.refuse(e.list, "badList", limit, INT_MIN, INT_MAX);
+      return null;
     }
-    const [seed, pick] = crypto.getRandomValues(new Uint32Array(2));
     const lists = e.newList.checked ? { length: list.length, seed } : { list };
-    const { address, local } = linkAddress();
+    e.list.removeAttribute("aria-invalid");
     if (e.findsFault.checked) {
       // Any fault: the page picks one now, for whoever opens the link.
       const fault = e.fault.value || this.faults[pick % this.faults.length].id;
-      const hunt = new Exercise(lists, null, this.by(), { fault, tries: [], picks: [] });
-      const link = hunt.link(address);
-      if (link === null) return this.refuse(e.list, "tooLong");
-      e.list.removeAttribute("aria-invalid");
-      this.box.show(link, local, () => this.checkedText(hunt, { asks: true, refusal: null }));
-      return;
+      return new Exercise(lists, null, this.by(), { fault, tries: [], picks: [] });
     }
     const call = this.callOf(e.call.value);
-    if (call.refused) return this.refuse(e.call, call.refused, call.number);
-    const exercise = new Exercise(lists, call, this.by());
+    if (call.refused) {
+      this.refuse(e.call, call.refused, call.number);
+      return null;
+    }
+    e.call.removeAttribute("aria-invalid");
+    return new Exercise(lists, call, this.by());
+  }
+
+  // 再加一道 (Add another): the exercise goes into the set, and the fields
+  // are cleared for the next.
+  add() {
+    const [seed, pick] = crypto.getRandomValues(new Uint32Array(2));
+    if (this.set.length >= MOST_IN_A_SET - 1) {
+      this.box.refuse("setFull", MOST_IN_A_SET);
+      return;
+    }
+    const exercise = this.exerciseOfFields(seed, pick);
+    if (!exercise) return;
+    this.set.push(exercise);
+    this.elements.list.value = "";
+    this.elements.call.value = "";
+    this.elements.list.focus();
+    this.drawSet();
+  }
+
+  drawSet() {
+    const labels = this.set.map((x) => {
+      const [name, ...args] = x.call ?? [];
+      return x.hunt ? this.words().huntLabel : callLabel(name, args);
+    });
+    this.elements.setNote.textContent = labels.length ? this.words().inTheSet(labels) : "";
+  }
+
+  async make() {
+    const e = this.elements;
+    const [seed, pick, students] = crypto.getRandomValues(new Uint32Array(3));
+    const exercise = this.exerciseOfFields(seed, pick);
+    if (!exercise) return;
+    const { address, local } = linkAddress();
+    if (this.set.length || e.perStudent.checked) {
+      // A set: the exercises made so far and this one; with a list for each
+      // student, each gives its length, and the set the seed.
+      const exercises = [...this.set, exercise].map((x) =>
+        e.perStudent.checked
+          ? new Exercise({ length: x.length, seed: null }, x.call, x.by, x.hunt)
+          : x,
+      );
+      const set = new ExerciseSet(exercises, e.perStudent.checked ? students : null);
+      const link = set.link(address);
+      if (link === null) return this.refuse(e.list, "tooLong");
+      this.box.show(link, local, () => this.words().setLink(exercises.length));
+      return;
+    }
     const link = exercise.link(address);
     if (link === null) return this.refuse(e.list, "tooLong");
-    e.list.removeAttribute("aria-invalid");
-    e.call.removeAttribute("aria-invalid");
+    if (exercise.hunt) {
+      this.box.show(link, local, () => this.checkedText(exercise, { asks: true, refusal: null }));
+      return;
+    }
     const making = ++this.making;
     const checked = await this.check(exercise);
     if (making !== this.making) return;

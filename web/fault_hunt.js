@@ -46,6 +46,7 @@ export class FaultHunt {
     if (!outcome.replayed || !exercise?.hunt) return;
     const fault = this.program.table.faults.find((f) => f.id === exercise.hunt.fault);
     if (!fault) return;
+    this.run = run;
     this.exercise = exercise;
     this.list = run.replay.list;
     this.fault = fault;
@@ -150,11 +151,17 @@ export class FaultHunt {
     e.lines.hidden = false;
   }
 
+  // A line picked; once it is the wrong one, the hunt's score: found, in
+  // as many picks as it took.
   pick(line) {
     if (this.elements.lines.hidden) return;
     this.picks.push(line);
     this.drawFeedback();
     this.announce(this.elements.feedback.textContent);
+    if (line === this.fault.line && !this.picks.slice(0, -1).includes(line)) {
+      const answers = { t: this.tries.map((t) => [t.index, t.value]), p: this.picks };
+      this.run.report({ right: 1, total: this.picks.length, answers });
+    }
   }
 
   // What the last line picked is: the wrong one, named with what this

@@ -38,9 +38,10 @@ export class LinkBox {
   }
 
   relabel() {
+    const w = this.words();
+    this.elements.field.setAttribute("aria-label", w.field);
     if (!this.note) return;
     const [name, local, ...args] = this.note;
-    const w = this.words();
     const also = this.also?.();
     this.elements.note.textContent =
       textOf(w, name, ...args) + (local ? ` ${w.localOnly}` : "") + (also ? ` ${also}` : "");

@@ -1,10 +1,14 @@
 // The seqlist page's wiring: its elements to the page-long parts (the
 // status line, the views of the list, the stepper, the call log, the lab,
-// practice and the exercise form), which a run of the program (run.js)
-// tells of itself; the language; and a run for each start.
+// practice, the fault hunt, the exercise form, a set of exercises and a
+// class's results), which a run of the program (run.js) tells of itself;
+// the language; and a run for each start.
 import { announcerOf } from "./announcer.js";
+import { named } from "./element.js";
 import { CallLog } from "./call_log.js";
+import { ClassResults } from "./class_results.js";
 import { ExerciseForm } from "./exercise_form.js";
+import { ExerciseSetPanel } from "./exercise_set.js";
 import { FaultHunt } from "./fault_hunt.js";
 import { FramesView } from "./frames_view.js";
 import { gbkEncoder } from "./gbk.js";
@@ -26,6 +30,7 @@ import { PROGRAM_SOURCE as WRITTEN } from "built/program_source.js";
 
 const PROGRAM_SOURCE = programTable(WRITTEN);
 const $ = (id) => document.getElementById(id);
+
 const elements = {
   transcript: $("transcript"),
   input: $("entry"),
@@ -34,6 +39,8 @@ const elements = {
 };
 const again = $("again");
 const encode = gbkEncoder();
+// What a run of the program takes, for the parts that make runs of their own.
+const program = { table: PROGRAM_SOURCE, encode };
 const announce = announcerOf($("announcer"));
 
 const words = () => WORDS[shownLanguage()];
@@ -48,104 +55,61 @@ const stepSlots = new StepSlots($("step-slots"), () => words().view);
 const callLog = new CallLog($("call-log"), () => words().view, announce);
 const frames = new FramesView($("step-frames"), PROGRAM_SOURCE.functions, () => words().stepper);
 const stepper = new Stepper(
-  {
-    section: $("stepper"),
-    byLine: $("step-by-line"),
-    byStore: $("step-by-store"),
-    count: $("step-count"),
-    store: $("step-store"),
-    slider: $("step-slider"),
-    home: $("step-home"),
-    back: $("step-back"),
-    play: $("step-play"),
-    forward: $("step-forward"),
-    end: $("step-end"),
-    source: $("source"),
-  },
+  named("step", "byLine byStore count store slider home back play forward end", {
+    section: "stepper",
+    source: "source",
+  }),
   PROGRAM_SOURCE,
   [view, stepSlots, frames],
   () => words().stepper,
   announce,
 );
-const lab = new Lab(
-  {
-    section: $("lab"),
-    operations: $("lab-operations"),
-    result: $("lab-result"),
-    outcome: $("lab-outcome"),
-    slots: $("lab-slots"),
-  },
-  () => words().lab,
-  {
-    rowWords: () => words().view,
-    placeholder: () => words().placeholder,
-    describe: (call) => callLog.sentence(call),
-    announce,
-    inputMode: numberInputMode,
-    consoleInput: elements.input,
-  },
-);
+const lab = new Lab(named("lab", "operations result outcome slots"), () => words().lab, {
+  rowWords: () => words().view,
+  placeholder: () => words().placeholder,
+  describe: (call) => callLog.sentence(call),
+  announce,
+  inputMode: numberInputMode,
+  consoleInput: elements.input,
+});
 const practice = new Practice(
-  {
-    section: $("practice"),
-    start: $("practice-start"),
-    heading: $("practice-heading"),
-    question: $("practice-question"),
-    slots: $("practice-slots"),
-    form: $("practice-store"),
-    answer: $("practice-answer"),
-    yesNo: $("practice-yes-no"),
-    yes: $("practice-yes"),
-    no: $("practice-no"),
-    feedback: $("practice-feedback"),
-    score: $("practice-score"),
-    tries: $("practice-tries"),
-    again: $("practice-again"),
-    leave: $("practice-leave"),
-  },
+  named(
+    "practice",
+    "start heading question slots form answer yesNo yes no feedback score tries again leave",
+    { form: "practice-store" },
+  ),
   () => words().practice,
   {
     stepper,
     announce,
     functions: PROGRAM_SOURCE.functions,
-    tryAgain: () => startLinked(),
-    program: { table: PROGRAM_SOURCE, encode },
+    tryAgain: () => (sets.active ? sets.again() : startLinked()),
+    program,
   },
 );
 const exerciseForm = new ExerciseForm(
-  {
-    form: $("exercise-form"),
-    list: $("exercise-list"),
-    call: $("exercise-call"),
-    newList: $("exercise-new-list"),
-    fault: $("exercise-fault"),
-    findsFault: $("exercise-kind-fault"),
-    link: $("exercise-link"),
-    note: $("exercise-note"),
-  },
+  named("exercise", "form list call newList fault findsFault perStudent add setNote link note"),
   () => words().exercise,
-  { by: () => stepper.by, announce, table: PROGRAM_SOURCE, encode },
+  { by: () => stepper.by, announce, program },
 );
 const hunt = new FaultHunt(
-  {
-    section: $("hunt"),
-    heading: $("hunt-heading"),
-    intro: $("hunt-intro"),
-    form: $("hunt-form"),
-    index: $("hunt-index"),
-    e: $("hunt-e"),
-    note: $("hunt-note"),
-    tries: $("hunt-tries"),
-    lines: $("hunt-lines"),
-    source: $("hunt-source"),
-    feedback: $("hunt-feedback"),
-    found: $("hunt-found"),
-    link: $("hunt-link"),
-    linkNote: $("hunt-link-note"),
-    copy: $("hunt-copy"),
-  },
+  named(
+    "hunt",
+    "heading intro form index e note tries lines source feedback found link linkNote copy",
+  ),
   () => words().hunt,
-  { program: { table: PROGRAM_SOURCE, encode }, announce },
+  { program, announce },
+);
+// A set of exercises in one link, worked through in order.
+const sets = new ExerciseSetPanel(
+  named("set", "heading numberForm number lists scores next handIn code"),
+  () => words().set,
+  { startSession: (session) => startWith(session), announce },
+);
+const classResults = new ClassResults(
+  named("class", "open codes score status table csv"),
+  () => words().classes,
+  { program, announce },
 );
 // The run's link, made with 复制链接 (copy link).
 const shareBox = new LinkBox(
@@ -180,6 +144,8 @@ const parts = [
   practice,
   hunt,
   exerciseForm,
+  sets,
+  classResults,
   shareBox,
   statusLine,
 ];
@@ -202,9 +168,6 @@ function showLanguage() {
   elements.endInput.title = w.endInputTitle;
   elements.pressKey.title = w.pressKeyTitle;
   $("step-slider").setAttribute("aria-label", w.stepper.slider);
-  $("link").setAttribute("aria-label", w.share.field);
-  $("exercise-link").setAttribute("aria-label", w.exercise.field);
-  $("hunt-link").setAttribute("aria-label", w.hunt.field);
   for (const part of parts) part.relabel?.();
 }
 
@@ -216,6 +179,13 @@ $("language").addEventListener("click", () => {
 // --- the run ---
 
 function start() {
+  // A set of exercises: its panel starts each of its runs (startWith).
+  if (linked?.set) {
+    sets.open(linked.set);
+    linked = null;
+    veil.lift();
+    return;
+  }
   run?.close();
   statusLine.start(linked);
   // A run of the student's own: the link goes from the address.
@@ -235,11 +205,17 @@ function start() {
 }
 
 // A run that replays the link in the page's address (the exercise's next
-// try, say), where it carries one.
+// try, say), where it carries one; another link than a set's ends the set.
 function startLinked() {
   const read = readLink(location.hash);
   if (!read) return;
-  linked = read;
+  if (!read.set) sets.close();
+  startWith(read);
+}
+
+// A run that replays `session` (or a set's first exercise).
+function startWith(session) {
+  linked = session;
   start();
 }
 

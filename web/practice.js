@@ -26,37 +26,12 @@ import { element } from "./element.js";
 import { framesAt } from "./frames.js";
 import { shownLanguage } from "./language.js";
 import { storeWritten, worksOut } from "./operations.js";
+import { isTheStore, judged, outcomeOf, questionOf } from "./scoring.js";
 import { callOn } from "./rehearsal.js";
 import { Exercise, Session, forgetLink, linkAddress } from "./share.js";
 import { StepState } from "./step_state.js";
 import { keepTry, triesOf } from "./tries.js";
 import { MAX_WRITTEN, readStore } from "./written.js";
-
-// The question an event of a call asks, if it asks one: a store the
-// program worked out, and with the lines (`byLine`), a loop's test or a
-// guard.
-function questionOf(event, byLine) {
-  if (event.kind === "store") return worksOut(event) ? { kind: "store", event } : null;
-  const kind = event.probe.kind; // "test", "guard", or none for a statement
-  return byLine && kind ? { kind, event } : null;
-}
-
-// The questions that `call` asks, as far as it is recorded.
-export function questionsOf(call, byLine) {
-  return call.events.map((event) => questionOf(event, byLine)).filter(Boolean);
-}
-
-// Whether a loop's test lets the loop run again, or a guard refuses the
-// call: whether the call's next line is inside the body it decides on;
-// null while the program has not reached it.
-export function outcomeOf(call, event) {
-  const [first, last] = event.probe.body;
-  const events = call.events;
-  for (let k = events.indexOf(event) + 1; k < events.length; ++k) {
-    if (events[k].kind === "line") return events[k].line >= first && events[k].line <= last;
-  }
-  return call.ended ? false : null;
-}
 
 export class Practice {
   // elements: {section, start, heading, question, slots, form, answer,
@@ -160,7 +135,7 @@ export class Practice {
   leave() {
     if (!this.call) return;
     const { by, at, following } = this.returnTo;
-    if (this.exercise) forgetLink();
+    this.forgetExercise();
     this.stop();
     if (following) {
       this.stepper.stepBy(by);
@@ -369,15 +344,14 @@ export class Practice {
       return;
     }
     const step = question.event;
-    const right =
-      given.field === step.field && given.index === step.index && given.value === step.value;
+    const right = judged(question, this.call, text);
     let said = right ? w.right(storeWritten(step)) : w.wrongStore(...this.made(step));
     const version = right ? null : this.versionWriting(given);
     if (version) {
       const { name, what } = version.fault.words[shownLanguage()];
       said += w.misconception(name, what, version.list.join(" "));
     }
-    this.answered(right, given.read ? said + w.readAs(given.read) : said);
+    this.answered(right, given.read ? said + w.readAs(given.read) : said, text);
     if (version) this.elements.feedback.append(" ", this.steppingLink(version));
   }
 
@@ -408,14 +382,15 @@ export class Practice {
     return (
       this.versions.find(({ call }) => {
         const store = call.steps.filter(worksOut)[place];
-        return (
-          store &&
-          store.field === given.field &&
-          store.index === given.index &&
-          store.value === given.value
-        );
+        return store && isTheStore(given, store);
       }) ?? null
     );
+  }
+
+  // An exercise left goes from the page's address, but for one of a set,
+  // which the set's link stays there for.
+  forgetExercise() {
+    if (this.exercise && !this.run.replay?.inSet) forgetLink();
   }
 
   // A link, to a new tab, to step through a faulty version's call.
@@ -436,9 +411,9 @@ export class Practice {
     const outcome = outcomeOf(this.call, question.event);
     if (outcome === null) return; // the program has not gone on yet
     const w = this.words();
-    const right = yes === outcome;
+    const right = judged(question, this.call, yes);
     const [, line, ints] = this.made(question.event);
-    this.answered(right, right ? w.rightYesNo(outcome) : w.wrongYesNo(outcome, line, ints));
+    this.answered(right, right ? w.rightYesNo(outcome) : w.wrongYesNo(outcome, line, ints), yes);
   }
 
   // What the program did at `event`, as said when the answer was wrong:
@@ -449,9 +424,11 @@ export class Practice {
     return [event.kind === "store" ? storeWritten(event) : "", event.line, ints];
   }
 
-  answered(right, said) {
+  // `given`: the answer as the student gave it (the store as written, or
+  // yes or no), which a result code carries.
+  answered(right, said, given) {
     const question = this.asked;
-    this.answers.push({ question, right });
+    this.answers.push({ question, right, given });
     this.showFeedback(said, right);
     this.result = said; // said with what comes next
     // The store itself, or the line after the test, is shown now.
@@ -495,7 +472,9 @@ export class Practice {
     if (this.exercise) {
       const { exercise, attempt } = this.exercise;
       const right = this.answers.filter((a) => a.right).length;
-      keepTry(exercise.key(), { attempt, right, total: this.answers.length });
+      const total = this.answers.length;
+      keepTry(exercise.key(), { attempt, right, total });
+      this.run.report({ right, total, answers: this.answers.map((a) => a.given) });
     }
     this.run.practise({ call: this.call, moment: Infinity, asking: false });
     this.showScore();
@@ -533,7 +512,7 @@ export class Practice {
 
   // A mistake leads to its step: practice ends there.
   leaveFor(event) {
-    if (this.exercise) forgetLink();
+    this.forgetExercise();
     this.stop();
     this.stepper.showEvent(event.event, false, true);
     this.update();

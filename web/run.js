@@ -26,6 +26,7 @@
 //   failed(run, kind, what)     the program could not load, or aborted
 //   halfWidth(run, typed, sent) a line typed in full-width went as ASCII
 //   practised(run)              practice started, moved on or ended (practise)
+//   reported(run, report)       an exercise's score (report)
 //
 // Once another run has begun, this one tells its parts nothing more.
 import { PageConsole } from "./console.js";
@@ -150,6 +151,12 @@ export class Run {
     const { call, moment, asking } = practised ?? {};
     this.console.holdBack(asking ? { call: call.number, moment } : null);
     this.tell("practised");
+  }
+
+  // An exercise's score, once practice or the hunt has it: {right, total,
+  // answers}, the answers as the student gave them (reported).
+  report(report) {
+    this.tell("reported", report);
   }
 
   // Another run begins: this one's lab ends, and its parts are the new one's.

@@ -17,7 +17,7 @@
 // call), and "g", where it is there, says that a step of "s" is a line
 // about to run, not a store (links made before the stepper had lines have
 // no "g", and their steps are stores).
-import { drawList } from "./draw.js";
+import { drawList, hashed } from "./draw.js";
 import { isInt } from "./operations.js";
 import { triesOf } from "./tries.js";
 
@@ -168,30 +168,38 @@ export class Exercise {
     return { actions, step: 0, by: this.by, exercise: this, attempt, list };
   }
 
-  // The exercise in `fragment`, as Session.read reads a session.
+  // The exercise in `fragment`, as Session.read reads a session: {exercise},
+  // or {set} for a set of them (ExerciseSet), or a refusal, or null.
   static read(fragment) {
     const read = readFragment(fragment, EXERCISE);
     if (!read || read.refused) return read;
-    const { l: list, n: length, r: seed, c: call, g: by = "store", k: kind } = read.value ?? {};
+    if (Array.isArray(read.value?.e)) return ExerciseSet.fromValue(read.value);
+    const exercise = Exercise.fromValue(read.value);
+    return exercise ? { exercise } : { refused: "malformed" };
+  }
+
+  // The exercise that `value`, a link's JSON, holds, or null where it holds
+  // none. `drawnBySet`: a set's exercise, whose list the set draws, may
+  // give its length alone.
+  static fromValue(value, drawnBySet = false) {
+    const { l: list, n: length, r: seed, c: call, g: by = "store", k: kind } = value ?? {};
     const listed = Array.isArray(list) && list.every(isInt) && length === undefined;
+    const seeded = drawnBySet ? seed === undefined : Number.isInteger(seed) && seed >= 0;
     const drawn =
       list === undefined &&
       Number.isInteger(length) &&
       length >= 0 &&
-      Number.isInteger(seed) &&
-      seed >= 0 &&
-      seed <= 0xffffffff;
-    if (!(listed || drawn) || (by !== "line" && by !== "store")) return { refused: "malformed" };
-    const lists = listed ? { list } : { length, seed };
+      seeded &&
+      !(seed > 0xffffffff);
+    if (!(listed || drawn) || (by !== "line" && by !== "store")) return null;
+    const lists = listed ? { list } : { length, seed: seed ?? null };
     if (kind === "f") {
-      const hunt = huntOf(read.value);
-      return hunt ? { exercise: new Exercise(lists, null, by, hunt) } : { refused: "malformed" };
+      const hunt = huntOf(value);
+      return hunt && new Exercise(lists, null, by, hunt);
     }
     const [name, ...args] = Array.isArray(call) ? call : [];
-    if (kind !== undefined || typeof name !== "string" || !args.every(isInt)) {
-      return { refused: "malformed" };
-    }
-    return { exercise: new Exercise(lists, call, by) };
+    if (kind !== undefined || typeof name !== "string" || !args.every(isInt)) return null;
+    return new Exercise(lists, call, by);
   }
 
   // The same exercise, with its hunt for the fault where it stands now.
@@ -203,11 +211,80 @@ export class Exercise {
   // --- inside ---
 
   data() {
-    const lists = this.list ? { l: this.list } : { n: this.length, r: this.seed };
+    const drawn = this.seed === null ? { n: this.length } : { n: this.length, r: this.seed };
+    const lists = this.list ? { l: this.list } : drawn;
     const { hunt } = this;
     const asked = hunt ? { k: "f", f: hunt.fault, t: hunt.tries, p: hunt.picks } : { c: this.call };
     return { ...lists, ...asked, ...kindOf(this.by) };
   }
+}
+
+// The most exercises a set holds.
+export const MOST_IN_A_SET = 10;
+
+// A set of exercises in one link, worked through in order (exercise_set.js).
+// With a list for each student, each exercise gives its length only, and
+// each student's lists are drawn from the set's seed and the student's
+// number, the same every time for the same number.
+//
+// Its JSON, in an exercise link's place: {"e": [exercise, ...], "u": seed},
+// each exercise as an exercise link has it, "u" where each student draws.
+export class ExerciseSet {
+  // exercises: Exercise...; seed: the students' lists' seed, or null.
+  constructor(exercises, seed = null) {
+    this.exercises = exercises;
+    this.seed = seed;
+  }
+
+  get perStudent() {
+    return this.seed !== null;
+  }
+
+  link(address) {
+    return linkOf(address, EXERCISE, this.data());
+  }
+
+  data() {
+    return { e: this.exercises.map((x) => x.data()), ...(this.perStudent ? { u: this.seed } : {}) };
+  }
+
+  // Exercise `k` as the student numbered `number` is given it: with the list
+  // drawn for the number where each student draws one; a hunt from its start.
+  exerciseFor(k, number) {
+    const x = this.exercises[k];
+    const list = this.perStudent ? drawList(x.length, this.seed, hashed(number), k + 1) : null;
+    const hunt = x.hunt && { fault: x.hunt.fault, tries: [], picks: [] };
+    return new Exercise(list ? { list } : x, x.call, x.by, hunt);
+  }
+
+  static fromValue(value) {
+    const { e: items, u: seed } = value;
+    const perStudent = seed !== undefined;
+    if (perStudent && !(Number.isInteger(seed) && seed >= 0 && seed <= 0xffffffff)) {
+      return { refused: "malformed" };
+    }
+    const exercises = items.map((item) => Exercise.fromValue(item, perStudent));
+    if (!exercises.length || exercises.length > MOST_IN_A_SET || exercises.includes(null)) {
+      return { refused: "malformed" };
+    }
+    return { set: new ExerciseSet(exercises, perStudent ? seed : null) };
+  }
+}
+
+// A result code: a set, the student's number, the answers and the scores
+// (exercise_set.js, class_results.js), in the links' own versioned form,
+// "r=" VERSION "." and its JSON in base64url.
+const RESULT = "r=";
+
+export function resultCode(value) {
+  return `${RESULT}${VERSION}.${toBase64Url(JSON.stringify(value))}`;
+}
+
+// The value of a result code, or {refused} (as a link's), or null where
+// `text` is not one.
+export function readResultCode(text) {
+  const read = readFragment(text.trim(), RESULT);
+  return read && (read.refused ? read : read.value);
 }
 
 // A hunt for a fault as a link carries it: {fault, tries, picks}, or null
@@ -238,6 +315,7 @@ export function readLink(hash) {
     // not percent-encoded as a URL's fragment is: kept as typed
   }
   const exercise = Exercise.read(fragment);
+  if (exercise?.set) return exercise;
   if (exercise) return exercise.refused ? exercise : exercise.exercise.session();
   return Session.read(fragment);
 }
@@ -301,6 +379,7 @@ export class Replay {
     this.exercise = session.exercise ?? null;
     this.attempt = session.attempt ?? 0;
     this.list = session.list ?? null;
+    this.inSet = session.inSet ?? null; // {position} in a set of exercises, if it is one
     this.hands = hands;
     this.done = done;
     this.next = 0;

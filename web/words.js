@@ -189,12 +189,43 @@ const zh = {
     nothingToAsk: "注意：这次调用没有要回答的问题，练习会直接结束。",
     notChecked: "（没能先在程序里试这次调用。）",
     anyFault: "随机",
+    huntLabel: "找出 InsertList 的错误",
+    inTheSet: (labels) => `这一组里已有 ${labels.length} 道：${labels.join("；")}。`,
+    setFull: (n) => `一组最多 ${n} 道。`,
+    setLink: (n) => `一组 ${n} 道练习的链接：打开它的人按顺序做完，最后交回结果码。`,
     hunted:
       "找出错误的链接：打开它的人会先由程序建好这个表，再找出 InsertList 的这个版本错在哪里。",
     drawn: (n, low, high, lists) =>
       `每次练习换一组 ${n} 个 ${low} 到 ${high} 之间的数：` +
       lists.map((list, k) => `第 ${k + 1} 次 ${list.join(" ")}`).join("；") +
       "……",
+  },
+  set: {
+    heading: (k, n) => `一组练习：第 ${k} 道，共 ${n} 道`,
+    hunt: "找出 InsertList 的错误",
+    lists: (number, lists) =>
+      `学号 ${number}：` +
+      lists.map((list, k) => `第 ${k + 1} 道的表 ${list || "空表"}`).join("；") +
+      "。",
+    score: (right, total) => `得分 ${right} / ${total}`,
+    notYet: "还没做",
+    total: (right, total) => `总分：${right} / ${total}`,
+    invalidNumber: "请输入学号。",
+    code: "结果码",
+    copied: "结果码已复制。把它交给老师，例如通过课程的群或邮件；它只带着你输入的学号。",
+    shown: "结果码在下面的框里：复制它，交给老师。它只带着你输入的学号。",
+  },
+  classes: {
+    scoring: (k, n) => `正在计算第 ${k} 个结果码（共 ${n} 个）……`,
+    scored: (n) => `已计算 ${n} 个结果码。`,
+    codesField: "学生交回的结果码",
+    number: "学号",
+    exercise: (k) => `第 ${k} 道`,
+    total: "总分",
+    codes: "结果码个数",
+    flags: "问题",
+    unread: (start) => `无法读取的结果码（${start}…）`,
+    mismatch: (k, stated) => `第 ${k} 道：码里写的得分是 ${stated}，答案得的不是这个分数`,
   },
   hunt: {
     field: "找出错误的链接",
@@ -457,6 +488,12 @@ const en = {
     nothingToAsk: "Note: this call has nothing to ask; the practice will end at once.",
     notChecked: "(The call could not be tried on the program first.)",
     anyFault: "any",
+    huntLabel: "Find InsertList's fault",
+    inTheSet: (labels) => `The set holds ${labels.length} so far: ${labels.join("; ")}.`,
+    setFull: (n) => `A set holds ${n} exercises at the most.`,
+    setLink: (n) =>
+      `A link to a set of ${n} exercises: whoever opens it works through them in order, ` +
+      "and hands in a result code at the end.",
     hunted:
       "A link to find the fault: whoever opens it has the program build the list, then finds " +
       "what this version of InsertList does wrong.",
@@ -464,6 +501,38 @@ const en = {
       `Each try draws ${n} different numbers from ${low} to ${high}: ` +
       lists.map((list, k) => `try ${k + 1}: ${list.join(" ")}`).join("; ") +
       "…",
+  },
+  set: {
+    heading: (k, n) => `A set of exercises: ${k} of ${n}`,
+    hunt: "Find InsertList's fault",
+    lists: (number, lists) =>
+      `Student number ${number}: ` +
+      lists.map((list, k) => `exercise ${k + 1}'s list ${list || "empty"}`).join("; ") +
+      ".",
+    score: (right, total) => `score ${right} / ${total}`,
+    notYet: "not done yet",
+    total: (right, total) => `Total: ${right} / ${total}`,
+    invalidNumber: "Type your student number.",
+    code: "The result code",
+    copied:
+      "The result code is copied. Send it to your teacher, through the course's own channel; " +
+      "it carries nothing but the number you typed.",
+    shown:
+      "The result code is in the box below: copy it and send it to your teacher. It carries " +
+      "nothing but the number you typed.",
+  },
+  classes: {
+    scoring: (k, n) => `Scoring code ${k} of ${n}…`,
+    scored: (n) => `${n} result codes scored.`,
+    codesField: "The result codes the students handed in",
+    number: "Student number",
+    exercise: (k) => `Exercise ${k}`,
+    total: "Total",
+    codes: "Codes",
+    flags: "Flags",
+    unread: (start) => `A result code that cannot be read (${start}…)`,
+    mismatch: (k, stated) =>
+      `exercise ${k}: the code says ${stated}, which its answers do not earn`,
   },
   hunt: {
     field: "The link to this hunt",

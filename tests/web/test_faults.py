@@ -112,7 +112,7 @@ class FaultsTest(PracticeTestCase):
         the link shared back tries the same again."""
         page = self.open_lab()
         page.script("document.getElementById('exercise').open = true;"
-                    "document.getElementById('exercise-kind-fault').click();")
+                    "document.getElementById('exercise-finds-fault').click();")
         page.script("document.getElementById('exercise-fault').value = 'front';")
         self.engine.send_keys("exercise-list", "1 2 3 4 5" + ENTER)
         link = page.wait(lambda: page.value("exercise-link"), "no link")
