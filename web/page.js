@@ -1,7 +1,7 @@
 // The seqlist page's wiring: its elements to the page-long parts (the
 // status line, the views of the list, the stepper, the call log, the lab,
-// practice, the fault hunt, the exercise form, a set of exercises and a
-// class's results), which a run of the program (run.js) tells of itself;
+// practice, the fault hunt, a student's own code, the exercise form, a set
+// of exercises and a class's results), which a run of the program (run.js) tells of itself;
 // the language; and a run for each start.
 import { announcerOf } from "./announcer.js";
 import { named } from "./element.js";
@@ -22,6 +22,7 @@ import { Run } from "./run.js";
 import { forgetLink, linkAddress, readLink } from "./share.js";
 import { StatusLine } from "./status_line.js";
 import { StepSlots } from "./step_slots.js";
+import { StudentCode } from "./student_code.js";
 import { Stepper } from "./stepper.js";
 import { Veil } from "./veil.js";
 import { WORDS } from "./words.js";
@@ -111,6 +112,12 @@ const classResults = new ClassResults(
   () => words().classes,
   { program, announce },
 );
+// A student's own code beside the program's, from scripts/check's link.
+const studentCode = new StudentCode(
+  named("student", "heading summary stores source sourceHeading"),
+  () => words().code,
+  { stepper, announce },
+);
 // The run's link, made with 复制链接 (copy link).
 const shareBox = new LinkBox(
   { field: $("link"), note: $("share-note") },
@@ -143,6 +150,7 @@ const parts = [
   lab,
   practice,
   hunt,
+  studentCode,
   exerciseForm,
   sets,
   classResults,

@@ -18,7 +18,7 @@
 // about to run, not a store (links made before the stepper had lines have
 // no "g", and their steps are stores).
 import { drawList, hashed } from "./draw.js";
-import { isInt } from "./operations.js";
+import { callLabel, isInt } from "./operations.js";
 import { triesOf } from "./tries.js";
 
 const VERSION = 1;
@@ -287,6 +287,61 @@ export function readResultCode(text) {
   return read && (read.refused ? read : read.value);
 }
 
+// A student's own code checked against the program's (scripts/check
+// --link): a case, the stores the student's code made in it, each with its
+// line, and the student's source, shown as text (student_code.js). Opened,
+// the program sets up the case's list (as an exercise does, a full list
+// with an insertion after the batch) and makes the case's call, with its
+// input where it reads.
+//
+// The fragment is "c=" VERSION "." and its JSON in base64url: {"c": [name,
+// ...args], "l": [int, ...], "i": [line, ...], "e": 1 where the input ends
+// inside the call, "s": [[slot, value, line], ...], "f": source, "n": the
+// file's name}; a slot counts ints from the start of the record (data[0]
+// is 0, and length comes after data).
+const CHECK = "c=";
+// The most of a file's name a link may carry.
+const MOST_NAME = 200;
+// The record's slots, as the check's list may fill them: one more than a
+// batch may bring, which an insertion after the batch adds.
+const CAPACITY = 100;
+
+export class StudentCheck {
+  // The session a check link in `fragment` sets up ({actions, step, by,
+  // check}), or a refusal, or null where the fragment holds none.
+  static read(fragment) {
+    const read = readFragment(fragment, CHECK);
+    if (!read || read.refused) return read;
+    const check = StudentCheck.fromValue(read.value);
+    return check ?? { refused: "malformed" };
+  }
+
+  static fromValue(value) {
+    const { c: call, l: list, i: lines = [], e: ends, s: stores, f: source, n: name } = value ?? {};
+    const [operation, ...args] = Array.isArray(call) ? call : [];
+    const store = (s) => Array.isArray(s) && s.length === 3 && s.every(isInt) && s[0] >= 0;
+    const line = (l) => typeof l === "string" && l !== "" && !/[\r\n]/.test(l);
+    if (typeof operation !== "string" || !args.every(isInt)) return null;
+    if (!Array.isArray(list) || !list.every(isInt) || list.length > CAPACITY) return null;
+    if (!Array.isArray(lines) || !lines.every(line) || (ends !== undefined && ends !== 1))
+      return null;
+    if (!Array.isArray(stores) || !stores.every(store) || typeof source !== "string") return null;
+    if (typeof name !== "string" || name.length > MOST_NAME || /[\p{C}]/u.test(name)) return null;
+    // A full list: the batch leaves out its last element but one, which an
+    // insertion puts back in its place.
+    const full = list.length === CAPACITY;
+    const batch = full ? list.filter((_, k) => k !== CAPACITY - 2) : list;
+    const actions = ["0\n", KEY];
+    if (batch.length) actions.push(["PutSeqList", batch.length], ...batch.map((e) => `${e}\n`));
+    if (full) actions.push(["InsertList", CAPACITY - 1, list[CAPACITY - 2]]);
+    actions.push(call, ...lines.map((l) => `${l}\n`));
+    if (ends) actions.push(ENDED);
+    const check = { stores: stores.map(([slot, value, at]) => ({ slot, value, line: at })) };
+    Object.assign(check, { source, name, label: callLabel(operation, args), list });
+    return { actions, step: 0, by: "store", check };
+  }
+}
+
 // A hunt for a fault as a link carries it: {fault, tries, picks}, or null
 // where it is not one.
 function huntOf({ f: fault, t: tries = [], p: picks = [] }) {
@@ -317,7 +372,7 @@ export function readLink(hash) {
   const exercise = Exercise.read(fragment);
   if (exercise?.set) return exercise;
   if (exercise) return exercise.refused ? exercise : exercise.exercise.session();
-  return Session.read(fragment);
+  return StudentCheck.read(fragment) ?? Session.read(fragment);
 }
 
 // The address a link starts with, and whether it opens only on this
@@ -380,6 +435,7 @@ export class Replay {
     this.attempt = session.attempt ?? 0;
     this.list = session.list ?? null;
     this.inSet = session.inSet ?? null; // {position} in a set of exercises, if it is one
+    this.check = session.check ?? null; // a student's code checked, if it is one
     this.hands = hands;
     this.done = done;
     this.next = 0;

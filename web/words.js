@@ -227,6 +227,20 @@ const zh = {
     unread: (start) => `无法读取的结果码（${start}…）`,
     mismatch: (k, stated) => `第 ${k} 道：码里写的得分是 ${stated}，答案得的不是这个分数`,
   },
+  code: {
+    differs: (label, k, program, yours, line) =>
+      `${label}：第 ${k} 次写入不同。程序${program ? `写 ${program}` : "没有这次写入"}，` +
+      `你的代码${yours ? `写 ${yours}${line ? `（第 ${line} 行）` : ""}` : "没有这次写入"}。`,
+    same: (label) => `${label}：两边的写入完全相同，不同在返回值、控制台的输出或调用后的表。`,
+    caption: "两边的写入，按先后顺序",
+    program: "程序",
+    yours: (name) => `你的代码（${name}）`,
+    atLine: (store, line) => (line ? `${store}（第 ${line} 行）` : store),
+    none: "无",
+    mark: "← 第一处不同",
+    source: (name) => `你的代码：${name}`,
+    pastRecord: (slot, value) => `L.data[${slot}]（在表的记录之外）= ${value}`,
+  },
   hunt: {
     field: "找出错误的链接",
     intro: (list) =>
@@ -533,6 +547,21 @@ const en = {
     unread: (start) => `A result code that cannot be read (${start}…)`,
     mismatch: (k, stated) =>
       `exercise ${k}: the code says ${stated}, which its answers do not earn`,
+  },
+  code: {
+    differs: (label, k, program, yours, line) =>
+      `${label}: store #${k} differs. The program ${program ? `stores ${program}` : "makes no such store"}, ` +
+      `your code ${yours ? `stores ${yours}${line ? ` (line ${line})` : ""}` : "makes no such store"}.`,
+    same: (label) =>
+      `${label}: both make the same stores; the difference is in the result, the console's output or the list after the call.`,
+    caption: "Both sides' stores, in order",
+    program: "The program",
+    yours: (name) => `Your code (${name})`,
+    atLine: (store, line) => (line ? `${store} (line ${line})` : store),
+    none: "none",
+    mark: "← first difference",
+    source: (name) => `Your code: ${name}`,
+    pastRecord: (slot, value) => `L.data[${slot}] (past the list's record) = ${value}`,
   },
   hunt: {
     field: "The link to this hunt",

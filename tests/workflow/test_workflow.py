@@ -4,7 +4,9 @@ which publishes the page), checked for form by a pinned validator from npm
 it). They cannot run here: their jobs run on a push. To show that the
 validator checks at all, a copy of ci.yml without a job's runner must fail.
 The publishing workflow asks for no more than it needs: to read the
-sources, and in its deployment alone to write the Pages site.
+sources, and in its deployment alone to write the Pages site. The example
+of GitHub Classroom's autograding (examples/classroom) is checked the same
+way.
 
 Usage: test_workflow.py WORKFLOW_DIR VALIDATOR
 """
@@ -29,6 +31,13 @@ class WorkflowTest(unittest.TestCase):
             with self.subTest(name):
                 result = validate(os.path.join(WORKFLOWS, name))
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_the_classroom_example_is_valid(self):
+        root = os.path.dirname(os.path.dirname(WORKFLOWS))
+        example = os.path.join(root, "examples", "classroom", ".github", "workflows",
+                               "classroom.yml")
+        result = validate(example)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_the_publishing_asks_for_the_least(self):
         with open(os.path.join(WORKFLOWS, "pages.yml"), encoding="utf-8") as f:
