@@ -252,6 +252,18 @@ class InstalledTest(BrowserTestCase):
         self.write_the_worker(folder)
         return folder
 
+    def kept_by_a_worker(self, folder):
+        """`folder` served, and visited once in a browser of its own, whose
+        worker keeps it: (engine, the page's address, the worker's script)."""
+        server = SiteServer(folder)
+        self.addCleanup(server.stop)
+        engine = browsers.start("chromium")
+        self.addCleanup(engine.quit)
+        url = f"{server.origin}/index.html"
+        Page(engine, url)
+        [first] = engine.async_script(CONTROLLED)
+        return engine, url, first
+
     def test_a_deploy_copied_in_two_halves(self):
         """The second build's worker and script are copied first, its page
         last: a visit between the two halves finds a worker that cannot
@@ -260,13 +272,7 @@ class InstalledTest(BrowserTestCase):
         second build takes over."""
         served = self.serve_a_copy()
         second = self.a_second_build()
-        server = SiteServer(served)
-        self.addCleanup(server.stop)
-        engine = browsers.start("chromium")
-        self.addCleanup(engine.quit)
-        url = f"{server.origin}/index.html"
-        Page(engine, url)
-        [first] = engine.async_script(CONTROLLED)
+        engine, url, first = self.kept_by_a_worker(served)
         for name in ("sw.js", "page.js"):
             shutil.copy(os.path.join(second, name), os.path.join(served, name))
         for _ in range(3):
@@ -285,13 +291,7 @@ class InstalledTest(BrowserTestCase):
 
     def test_a_new_build_replaces_the_kept_one_whole(self):
         folder = self.serve_a_copy()
-        server = SiteServer(folder)
-        self.addCleanup(server.stop)
-        engine = browsers.start("chromium")
-        self.addCleanup(engine.quit)
-        url = f"{server.origin}/index.html"
-        Page(engine, url)
-        [first] = engine.async_script(CONTROLLED)
+        engine, url, first = self.kept_by_a_worker(folder)
         # A new build: a changed page, and its worker written again.
         with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
             text = f.read()
