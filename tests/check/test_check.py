@@ -23,7 +23,7 @@ import unittest
 
 from arguments import take_paths
 from check.cases import CASES
-from check.sandbox import FIRST_UID
+from check.sandbox import uids_of
 
 SOURCE = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,9 +32,15 @@ DEMONSTRATED = "InsertList(L, 3, 0) on [1 2 3 4 5]"
 FULL = "InsertList(L, 50, 7) on [1 2 3 … 100] (100)"
 
 
-def check(*args, env=None):
-    return subprocess.run([os.path.join(SOURCE, "scripts", "check"), *args],
-                          capture_output=True, text=True, timeout=300, env=env)
+def check(*args, env=None, started=None):
+    """scripts/check run with `args`; `started(pid)` is told its process id
+    (scripts/check execs the checker, which keeps it)."""
+    process = subprocess.Popen([os.path.join(SOURCE, "scripts", "check"), *args],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+    if started:
+        started(process.pid)
+    out, err = process.communicate(timeout=300)
+    return subprocess.CompletedProcess(process.args, process.returncode, out, err)
 
 
 def line_of(student, text):
@@ -120,25 +126,26 @@ class CheckTest(unittest.TestCase):
         escape = os.path.join(outside, "escaped")
         env = {**os.environ, "SEQLIST_ESCAPE_FILE": escape,
                "SEQLIST_ESCAPE_PORT": str(listener.getsockname()[1])}
-        done = check(os.path.join(STUDENTS, "escape.cpp"), env=env)
+        pids = []
+        done = check(os.path.join(STUDENTS, "escape.cpp"), env=env, started=pids.append)
         self.assertFalse(os.path.exists(escape))
         with self.assertRaises(BlockingIOError):
             listener.accept()
         # Its insertions are right all the same.
         self.assertEqual(verdicts(done.stdout)[DEMONSTRATED][0], "AC", done.stdout)
         if os.getuid() == 0:
-            self.assertEqual(self.sandboxed_processes(), [])
+            self.assertEqual(self.sandboxed_processes(uids_of(pids[0])), [])
 
     @staticmethod
-    def sandboxed_processes(seconds=5):
-        """The processes of the sandboxes' users, once those killed have
-        had `seconds` to go."""
+    def sandboxed_processes(uids, seconds=5):
+        """The processes of the sandboxes' users `uids`, once those killed
+        have had `seconds` to go."""
         deadline = time.monotonic() + seconds
         while True:
             left = []
             for entry in filter(str.isdigit, os.listdir("/proc")):
                 try:
-                    if os.stat(f"/proc/{entry}").st_uid >= FIRST_UID:
+                    if os.stat(f"/proc/{entry}").st_uid in uids:
                         left.append(entry)
                 except OSError:
                     pass  # it has gone

@@ -22,16 +22,26 @@ MEMORY_BYTES = 1 << 30
 FILE_BYTES = 16 << 20
 PROCESSES = 64
 # The user ids the sandboxes run as when the check is run as root: far
-# above any a system gives its users.
-FIRST_UID = 2_000_000_000
+# above any a system gives its users, and below 2**31, which a user
+# namespace cannot map. Each check (each process) has a block of its own,
+# by its process id, so that two checks at once never share a user; within
+# it the ids go round, each command taking the next. The largest process
+# id Linux gives (2**22) still keeps the blocks below 2**31.
+FIRST_UID = 1_000_000_000
+UIDS_EACH = 256
 KILL_PASSES = 10
-_uids = itertools.count(FIRST_UID)
+_uids = itertools.count()
 _uids_lock = threading.Lock()
+
+
+def uids_of(pid):
+    """The user ids that the check of process `pid` runs its commands as."""
+    return range(FIRST_UID + pid * UIDS_EACH, FIRST_UID + (pid + 1) * UIDS_EACH)
 
 
 def _new_uid():
     with _uids_lock:
-        return next(_uids)
+        return uids_of(os.getpid())[next(_uids) % UIDS_EACH]
 
 
 class SandboxError(Exception):
