@@ -39,7 +39,9 @@ class LanTest(unittest.TestCase):
             return re.search(r"For the class: (http://\S+/)", line) or server.poll() is not None
 
         found = wait_until(address_given, lambda: "".join(said), timeout=BUILD_SECONDS, interval=0)
-        self.assertIsNotNone(getattr(found, "group", None), "".join(said))
+        if getattr(found, "group", None) is None:
+            # It ended without serving: all it said, the build's log among it.
+            self.fail("".join(said) + server.stdout.read())
         address = found.group(1)
         self.assertFalse(address.startswith("http://127."), address)
         with urllib.request.urlopen(address + "index.html", timeout=30) as response:

@@ -10,6 +10,7 @@ that.
 """
 
 import os
+import sys
 import time
 import unittest
 
@@ -321,15 +322,31 @@ class BrowserTestCase(unittest.TestCase):
         cls.server.stop()
 
     def setUp(self):
-        # A browser that lost its session in a test before (WebKit's page
-        # may crash on a busy machine) is started afresh: one test's crash
-        # is that test's failure, not the next ones'.
+        # A browser that lost its session in a test before is started afresh.
         if not self.engine.alive():
-            try:
-                self.engine.quit()
-            except Exception:  # it may be gone already
-                pass
-            type(self).engine = browsers.start(self.ENGINE, self.LANGUAGES)
+            self.restart_the_browser()
+
+    def restart_the_browser(self):
+        try:
+            self.engine.quit()
+        except Exception:  # it may be gone already
+            pass
+        type(self).engine = browsers.start(self.ENGINE, self.LANGUAGES)
+
+    def _callTestMethod(self, method):
+        # WebKitGTK's web process may crash on a busy machine, and the
+        # browser's session with it. A test during which the class's browser
+        # itself died runs once more in a new one, and says so; a test that
+        # fails with its browser alive, or fails again, fails.
+        try:
+            method()
+        except Exception:
+            if self.engine.alive():
+                raise
+            print(f"\n{self.id()}: the browser died during the test; once more in a new one",
+                  file=sys.stderr)
+            self.restart_the_browser()
+            method()
 
     @property
     def driver(self):

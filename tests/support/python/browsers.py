@@ -21,6 +21,7 @@ import socket
 import subprocess
 import tempfile
 
+import urllib3
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.common.exceptions import WebDriverException
@@ -85,7 +86,8 @@ class SeleniumEngine:
         lose its page, and the session with it)."""
         try:
             return self.driver.execute_script("return 1;") == 1
-        except WebDriverException:
+        except (WebDriverException, OSError, urllib3.exceptions.HTTPError):
+            # the session is gone, or the driver with it
             return False
 
     def screenshot(self, path, element_id=None):
