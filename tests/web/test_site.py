@@ -25,13 +25,14 @@ from serve_site import SiteServer
 
 # The site's code and text, without the one-file page (the download) and
 # the pictures. Practice that is scored, the faulty versions with their
-# sources, and a class's sets and results brought it from 129 kB to 181 kB;
-# the budget leaves room for one more part of that size, not for a second
-# copy of the program or of its words.
-SITE_BUDGET_BYTES = 200 * 1000
-# What a first visit loads, compressed as a server sends it: 61 kB with the
+# sources, and a class's sets and results brought it from 129 kB to 187 kB;
+# the script's Chinese kept as UTF-8 rather than escaped took it back to
+# 179 kB. The budget is that, with a little room: a part of the size of
+# those, or the escapes back, fails here first.
+SITE_BUDGET_BYTES = 185 * 1000
+# What a first visit loads, compressed as a server sends it: 62 kB with the
 # parts above.
-FIRST_VISIT_BUDGET_BYTES = 66 * 1000
+FIRST_VISIT_BUDGET_BYTES = 64 * 1000
 # What the lab and the share link bring to the page's script, minified: the
 # bundler's account of it (page.meta.json, beside the site) says how many
 # bytes each module has there.
