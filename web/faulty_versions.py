@@ -30,6 +30,8 @@ import os
 import subprocess
 import sys
 
+from line_probes import end_offset, main_file_functions, offset
+
 # Each fault: its id, its function's name in the program (not shown to
 # the student), its edits of InsertList as (node, text there, text put in
 # its place), and what it does wrong.
@@ -94,32 +96,14 @@ def fail(message):
     sys.exit(f"faulty_versions.py: {message}")
 
 
-def offset(location):
-    return location.get("expansionLoc", location)["offset"]
-
-
-def end_offset(location):
-    location = location.get("expansionLoc", location)
-    return location["offset"] + location["tokLen"]
-
-
 def span(node):
     return offset(node["range"]["begin"]), end_offset(node["range"]["end"])
 
 
-def functions_of(ast, text):
-    """The function definitions of the source, as (decl, begin, end): their
+def functions_of(ast, source):
+    """The function definitions of `source`, as (decl, begin, end): their
     whole text, from the return type to the closing brace."""
-    found = []
-    for decl in ast.get("inner", []):
-        body = [c for c in decl.get("inner", []) if c.get("kind") == "CompoundStmt"]
-        if decl.get("kind") != "FunctionDecl" or not body or "offset" not in \
-                decl["range"]["begin"].get("expansionLoc", decl["range"]["begin"]):
-            continue
-        begin, end = span(decl)
-        if text[begin:end].endswith("}"):
-            found.append((decl, begin, end))
-    return found
+    return [(decl, *span(decl)) for decl, _ in main_file_functions(ast, source)]
 
 
 def nodes(function):
@@ -239,7 +223,7 @@ def main():
         text = f.read()
     dump = subprocess.run([*args.compiler, "-Xclang", "-ast-dump=json", "-fsyntax-only",
                            args.source], check=True, capture_output=True).stdout
-    functions = functions_of(json.loads(dump), text)
+    functions = functions_of(json.loads(dump), args.source)
     if not any(f[0]["name"] == OPERATION for f in functions):
         fail(f"{args.source} defines no {OPERATION}")
     table = []
