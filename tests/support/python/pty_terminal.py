@@ -148,14 +148,7 @@ class Terminal:
             nonlocal sent
             if sent >= len(data) or self.process.poll() is not None:
                 return True
-            readable, writable, _ = select.select([self.master], [self.master], [], 0.05)
-            if readable:
-                self._read(0)
-            if writable:
-                try:
-                    sent += os.write(self.master, data[sent:sent + 4096])
-                except BlockingIOError:
-                    pass
+            sent += self._type_some(data, sent)
             return False
 
         os.set_blocking(self.master, False)
@@ -175,17 +168,26 @@ class Terminal:
         os.set_blocking(self.master, False)
         try:
             while sent < len(data) and time.monotonic() - last < stall_seconds:
-                readable, writable, _ = select.select([self.master], [self.master], [], 0.05)
-                if readable:
-                    self._read(0)
-                if writable:
-                    try:
-                        sent += os.write(self.master, data[sent:sent + 4096])
-                        last = time.monotonic()
-                    except BlockingIOError:
-                        pass
+                typed = self._type_some(data, sent)
+                if typed:
+                    sent += typed
+                    last = time.monotonic()
         finally:
             os.set_blocking(self.master, True)
+
+    def _type_some(self, data, sent):
+        """One turn of a paste, with the terminal's side not blocking: reads
+        what the screen has, and types as much of `data` from `sent` on as
+        the terminal takes (up to 4 KiB). Returns how many bytes it typed."""
+        readable, writable, _ = select.select([self.master], [self.master], [], 0.05)
+        if readable:
+            self._read(0)
+        if writable:
+            try:
+                return os.write(self.master, data[sent:sent + 4096])
+            except BlockingIOError:
+                pass
+        return 0
 
     def next_line_read(self):
         """What the next program to read the terminal, a shell, would read
